@@ -1,0 +1,47 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace eng {
+
+/// Kinds of log messages, numbered as the platform numbers them.
+enum class LogKind : std::uint8_t { Error = 0, Assert = 1, Warning = 2, Log = 3, Exception = 4 };
+
+/// Receives every message written to the log stream: text, stack trace (may be empty), kind.
+using LogListener = std::function<void(std::string_view message, std::string_view stackTrace, LogKind kind)>;
+
+/// The app's log stream: standard error, an optional log file, and listeners.
+class LogStream {
+public:
+    /// Writes one message to standard error, the log file and every listener, in that order.
+    static void Write(LogKind kind, std::string_view message, std::string_view stackTrace = {});
+    /// Adds a listener; returns a handle for RemoveListener.
+    static int AddListener(LogListener listener);
+    /// Removes a listener added before; unknown handles are ignored.
+    static void RemoveListener(int handle);
+    /// Appends every later message to this file (created if missing); an empty path closes it.
+    static void SetFile(const std::filesystem::path& file);
+    /// Silences standard error (tests and benchmarks keep their output readable).
+    static void SetQuiet(bool quiet);
+};
+
+/// Shortcuts for the three common kinds.
+void Log(std::string_view message);
+void LogWarning(std::string_view message);
+void LogError(std::string_view message);
+
+/// Reports a broken invariant with file and line as an assertion message; never aborts.
+void ReportAssertion(const char* expression, const char* file, int line);
+
+} // namespace eng
+
+/// Checks an invariant; a failure is logged as an assertion with file and line.
+#define ENG_ASSERT(cond)                                                                                    \
+    do {                                                                                                     \
+        if (!(cond))                                                                                         \
+            ::eng::ReportAssertion(#cond, __FILE__, __LINE__);                                               \
+    } while (false)

@@ -1,0 +1,82 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "toolkit/Geometry.h"
+
+namespace eng {
+class Texture;
+}
+
+namespace tk {
+
+/// Horizontal and vertical alignment of text in its box.
+enum class HAlign : std::uint8_t { Left, Center, Right };
+enum class VAlign : std::uint8_t { Top, Middle, Bottom };
+
+/// How a text field lays out its text.
+struct TextStyle {
+    std::string font;        ///< family name; empty means the stage's default font
+    float size = 24;         ///< font size in UI units
+    Color color;             ///< colour of text outside any [color] span
+    HAlign align = HAlign::Left;
+    VAlign valign = VAlign::Top;
+    bool bold = false;
+    bool wrap = false;       ///< wrap at the box width (otherwise one line per '\n')
+    float lineSpacing = 0;   ///< extra space between lines, UI units
+    Color strokeColor;       ///< outline colour, used when strokeWidth > 0
+    float strokeWidth = 0;
+    bool shrinkToFit = false;///< scale the text down until it fits the box
+};
+
+/// A picture a painter can draw: an item of a UI package (SVG or PNG file) or a texture.
+/// Pictures are immutable and shared; the painter caches their rasters per pixel size.
+class Picture {
+public:
+    virtual ~Picture() = default;
+    /// Natural size in UI units.
+    virtual Vec2 Size() const = 0;
+    /// A key that identifies the picture's content in raster caches.
+    virtual const std::string& CacheKey() const = 0;
+};
+
+/// A picture made from an SVG or PNG file of a package.
+std::shared_ptr<const Picture> LoadPictureFile(const std::string& path);
+/// A picture that shows a texture (its pixels are read when drawn).
+std::shared_ptr<const Picture> PictureFromTexture(std::shared_ptr<const eng::Texture> texture);
+
+/// The drawing interface elements paint through, in UI units with a current transform, clip and
+/// opacity. Implemented by the cairo renderer and by a recording painter in tests.
+class Painter {
+public:
+    virtual ~Painter() = default;
+
+    /// Pushes the current transform, clip and opacity.
+    virtual void Save() = 0;
+    /// Pops what the matching Save pushed.
+    virtual void Restore() = 0;
+    /// Multiplies the current transform by `t` (t applies first).
+    virtual void Transform(const Affine& t) = 0;
+    /// Intersects the clip with a rectangle in current coordinates.
+    virtual void ClipRect(const Rect& r) = 0;
+    /// Multiplies the opacity of everything drawn until the matching Restore.
+    virtual void MultiplyOpacity(float alpha) = 0;
+
+    /// Draws a picture stretched into `dest`, optionally mirrored about its centre.
+    virtual void DrawPicture(const Picture& picture, const Rect& dest, bool flipX = false, bool flipY = false) = 0;
+    /// Draws text with the "[color=#RRGGBB]...[/color]" markup into `box`; any other text is
+    /// shown as written.
+    virtual void DrawText(std::string_view text, const TextStyle& style, const Rect& box) = 0;
+    /// Size the text would take (UI units), wrapped at maxWidth when style.wrap is set.
+    virtual Vec2 MeasureText(std::string_view text, const TextStyle& style, float maxWidth) = 0;
+    /// Fills a rectangle, with rounded corners when radius > 0.
+    virtual void FillRect(const Rect& r, const Color& color, float radius = 0) = 0;
+    /// Strokes a rectangle outline of the given line width.
+    virtual void StrokeRect(const Rect& r, const Color& color, float lineWidth, float radius = 0) = 0;
+    /// Fills the ellipse inscribed in `r`.
+    virtual void FillEllipse(const Rect& r, const Color& color) = 0;
+};
+
+} // namespace tk
