@@ -1,0 +1,144 @@
+#include "engine/PngCodec.h"
+
+#include "engine/Log.h"
+
+#include <algorithm>
+#include <fmt/format.h>
+#include <fstream>
+#include <memory>
+#include <spng.h>
+#include <system_error>
+
+namespace eng {
+
+namespace {
+
+struct CtxDeleter {
+    void operator()(spng_ctx* ctx) const { spng_ctx_free(ctx); }
+};
+using CtxPtr = std::unique_ptr<spng_ctx, CtxDeleter>;
+
+// Decoded chunks other than the image data (text, ICC profiles) are of no use to us; a small
+// limit keeps a crafted file from making the decoder buffer large ancillary chunks.
+constexpr std::size_t ChunkSizeLimit = 16u << 20;
+constexpr std::size_t ChunkCacheLimit = 32u << 20;
+
+} // namespace
+
+std::vector<std::uint8_t> PngCodec::Encode(const Texture& texture, PngOptions options) {
+    if (texture.Empty()) {
+        LogError("PNG: cannot encode an empty texture");
+        return {};
+    }
+    CtxPtr ctx(spng_ctx_new(SPNG_CTX_ENCODER));
+    if (!ctx) {
+        LogError("PNG: out of memory");
+        return {};
+    }
+    spng_set_option(ctx.get(), SPNG_ENCODE_TO_BUFFER, 1);
+    spng_set_option(ctx.get(), SPNG_IMG_COMPRESSION_LEVEL, std::clamp(options.compressionLevel, 0, 9));
+    spng_set_option(ctx.get(), SPNG_FILTER_CHOICE,
+                    options.filter == PngFilter::None ? SPNG_DISABLE_FILTERING : SPNG_FILTER_CHOICE_ALL);
+
+    spng_ihdr ihdr{};
+    ihdr.width = static_cast<std::uint32_t>(texture.Width());
+    ihdr.height = static_cast<std::uint32_t>(texture.Height());
+    ihdr.bit_depth = 8;
+    ihdr.color_type = SPNG_COLOR_TYPE_TRUECOLOR_ALPHA;
+    spng_set_ihdr(ctx.get(), &ihdr);
+
+    const auto pixels = texture.GetPixels32();
+    int rc =
+        spng_encode_image(ctx.get(), pixels.data(), pixels.size_bytes(), SPNG_FMT_PNG, SPNG_ENCODE_FINALIZE);
+    if (rc != 0) {
+        LogError(fmt::format("PNG: encoding failed: {}", spng_strerror(rc)));
+        return {};
+    }
+    std::size_t length = 0;
+    void* buffer = spng_get_png_buffer(ctx.get(), &length, &rc);
+    if (!buffer || rc != 0) {
+        LogError(fmt::format("PNG: encoding failed: {}", spng_strerror(rc)));
+        return {};
+    }
+    const auto* bytes = static_cast<const std::uint8_t*>(buffer);
+    std::vector<std::uint8_t> out(bytes, bytes + length);
+    std::free(buffer);
+    return out;
+}
+
+std::optional<Texture> PngCodec::Decode(std::span<const std::uint8_t> png, std::string* error) {
+    auto fail = [error](std::string why) -> std::optional<Texture> {
+        if (error)
+            *error = std::move(why);
+        return std::nullopt;
+    };
+    if (png.empty())
+        return fail("no data");
+    CtxPtr ctx(spng_ctx_new(0));
+    if (!ctx)
+        return fail("out of memory");
+    spng_set_image_limits(ctx.get(), MaxDimension, MaxDimension);
+    spng_set_chunk_limits(ctx.get(), ChunkSizeLimit, ChunkCacheLimit);
+    spng_set_png_buffer(ctx.get(), png.data(), png.size());
+
+    spng_ihdr ihdr{};
+    if (int rc = spng_get_ihdr(ctx.get(), &ihdr); rc != 0)
+        return fail(spng_strerror(rc));
+    std::size_t size = 0;
+    if (int rc = spng_decoded_image_size(ctx.get(), SPNG_FMT_RGBA8, &size); rc != 0)
+        return fail(spng_strerror(rc));
+
+    Texture texture(static_cast<int>(ihdr.width), static_cast<int>(ihdr.height));
+    auto pixels = texture.MutablePixels();
+    if (size != pixels.size_bytes())
+        return fail("unexpected decoded size");
+    if (int rc = spng_decode_image(ctx.get(), pixels.data(), size, SPNG_FMT_RGBA8, SPNG_DECODE_TRNS); rc != 0)
+        return fail(spng_strerror(rc));
+    texture.Apply();
+    return texture;
+}
+
+bool PngCodec::WriteFile(const std::filesystem::path& file, const Texture& texture, PngOptions options) {
+    const auto bytes = Encode(texture, options);
+    if (bytes.empty())
+        return false;
+    // Write beside the target and rename over it, so a crash or a full disk never leaves a
+    // half-written picture where a good one used to be.
+    std::filesystem::path temp = file;
+    temp += ".part";
+    {
+        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        out.close();
+        if (!out) {
+            std::error_code ignored;
+            std::filesystem::remove(temp, ignored);
+            LogError(fmt::format("PNG: cannot write {}", file.string()));
+            return false;
+        }
+    }
+    std::error_code ec;
+    std::filesystem::rename(temp, file, ec);
+    if (ec) {
+        std::filesystem::remove(temp, ec);
+        LogError(fmt::format("PNG: cannot write {}", file.string()));
+        return false;
+    }
+    return true;
+}
+
+std::optional<Texture> PngCodec::ReadFile(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        LogWarning(fmt::format("PNG: cannot open {}", file.string()));
+        return std::nullopt;
+    }
+    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string why;
+    auto texture = Decode(bytes, &why);
+    if (!texture)
+        LogWarning(fmt::format("PNG: cannot read {}: {}", file.string(), why));
+    return texture;
+}
+
+} // namespace eng

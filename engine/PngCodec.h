@@ -1,0 +1,53 @@
+#pragma once
+
+#include "engine/Texture.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace eng {
+
+/// Which row filters the encoder may choose from.
+enum class PngFilter : std::uint8_t {
+    None,    ///< no filtering: fastest, files a few percent larger
+    Adaptive ///< the encoder picks the best filter per row
+};
+
+/// Encoder settings. The defaults are the fast ones used for captures: zlib level 1 without row
+/// filters encodes a 512 x 512 image about six times faster than level 6 with adaptive filters,
+/// for files only about 3% larger.
+struct PngOptions {
+    int compressionLevel = 1; ///< zlib level 0..9
+    PngFilter filter = PngFilter::None;
+
+    /// The fast settings (the default).
+    static PngOptions Fast() { return {}; }
+    /// Smaller files for images that are written once and kept.
+    static PngOptions Small() { return {6, PngFilter::Adaptive}; }
+};
+
+/// PNG encoding and decoding of RGBA8 textures.
+class PngCodec {
+public:
+    /// Largest width or height accepted when decoding, so a hostile header cannot make us
+    /// allocate gigabytes.
+    static constexpr std::uint32_t MaxDimension = 16384;
+
+    /// Encodes a texture as an 8-bit RGBA PNG; an empty result (and a logged error) when the
+    /// texture is empty or encoding fails.
+    static std::vector<std::uint8_t> Encode(const Texture& texture, PngOptions options = {});
+    /// Decodes any PNG (palette, grey, 16-bit, with or without transparency) into RGBA8.
+    /// nullopt when the bytes are not a readable PNG; `error` then says why.
+    static std::optional<Texture> Decode(std::span<const std::uint8_t> png, std::string* error = nullptr);
+
+    /// Encodes and writes a file; the file is replaced only once the new one is complete.
+    static bool WriteFile(const std::filesystem::path& file, const Texture& texture, PngOptions options = {});
+    /// Reads and decodes a file; nullopt (and a logged warning) when it is missing or unreadable.
+    static std::optional<Texture> ReadFile(const std::filesystem::path& file);
+};
+
+} // namespace eng
