@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -17,7 +18,8 @@ public:
     /// first use.
     static const std::filesystem::path& DataPath();
     static void SetDataPath(std::filesystem::path path);
-    /// The album folder (Mivo/ in the Pictures folder, or --album-dir).
+    /// The album folder (Mivo/ in the Pictures folder, or --album-dir); not created here, but by
+    /// whoever first saves a picture into it.
     static const std::filesystem::path& AlbumPath();
     static void SetAlbumPath(std::filesystem::path path);
 
@@ -26,17 +28,29 @@ public:
     /// Whether the window has the input focus.
     static bool IsFocused();
     static void SetFocused(bool focused);
+    /// Whether the network can be reached: a default route of the system (looked up again at
+    /// most every few seconds), unless SetInternetReachability fixed the answer.
     static NetworkReachability InternetReachability();
     static void SetInternetReachability(NetworkReachability reachability);
-    /// The system language key ("English", "ChineseSimplified", ...).
+    /// The system language key ("English", "ChineseSimplified", ...): from LANGUAGE, LC_ALL,
+    /// LC_MESSAGES and LANG, "English" when none names one of the 13 languages; unless
+    /// SetSystemLanguage fixed it.
     static std::string SystemLanguage();
     static void SetSystemLanguage(std::string language);
+    /// Maps a locale name ("de_DE.UTF-8", "zh_TW", "pt-BR") to a language key, or "" when the
+    /// language is none of the 13.
+    static std::string LanguageFromLocale(std::string_view locale);
 
-    /// Opens a URL with the desktop's handler, without a shell. Tests replace the opener.
+    /// Opens a URL with the desktop's handler (xdg-open, started without a shell); a URL without
+    /// a scheme, or one that could pass for an option, is refused and logged. Tests replace the
+    /// opener.
     static void OpenURL(std::string_view url);
+    /// Replaces the opener; an empty function restores the desktop's handler.
     static void SetUrlOpener(std::function<void(std::string_view)> opener);
     /// Asks the player to stop after this frame.
     static void Quit();
+    /// True once Quit was called.
+    static bool IsQuitting();
 };
 
 /// Device data as the platform reports it.
@@ -47,6 +61,8 @@ struct DeviceInfo {
     std::string graphicsDeviceName;
     /// The device's data, read once from the system.
     static const DeviceInfo& Get();
+    /// Reads the device's data from the system now.
+    static DeviceInfo Read();
 };
 
 } // namespace eng

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -36,16 +37,28 @@ public:
     /// True when the key holds any value.
     bool HasKey(std::string_view key) const;
 
-    /// Writes one value at once (its own transaction).
-    void SetInt(std::string_view key, int value);
-    void SetFloat(std::string_view key, float value);
-    void SetString(std::string_view key, std::string_view value);
-    /// Writes many values in one transaction.
-    void SetMany(const std::vector<std::pair<std::string, StoreValue>>& values);
+    /// Any value under the key, or nullopt.
+    std::optional<StoreValue> Get(std::string_view key) const;
+    /// Every key in the store, sorted.
+    std::vector<std::string> Keys() const;
+
+    /// Writes one value at once (its own transaction). A failed write is logged with its key;
+    /// the result says whether the value reached the file.
+    bool SetInt(std::string_view key, int value);
+    bool SetFloat(std::string_view key, float value);
+    bool SetString(std::string_view key, std::string_view value);
+    /// Writes many values in one transaction: all of them reach the file, or (on failure, which
+    /// is logged) none.
+    bool SetMany(const std::vector<std::pair<std::string, StoreValue>>& values);
     /// Removes a key.
-    void DeleteKey(std::string_view key);
+    bool DeleteKey(std::string_view key);
     /// Removes every key.
-    void DeleteAll();
+    bool DeleteAll();
+
+    /// Write transactions committed since the store was opened (lets tests see batching).
+    std::uint64_t CommitCount() const { return commits_; }
+    /// True when the file could not be used at all and the store lives in memory only (logged).
+    bool InMemoryOnly() const { return inMemoryOnly_; }
 
     /// The file behind the store.
     const std::filesystem::path& File() const { return file_; }
@@ -54,9 +67,12 @@ public:
 
 private:
     struct Impl;
+    bool Write(std::string_view key, const StoreValue& value);
     std::filesystem::path file_;
     std::optional<std::filesystem::path> movedAside_;
     std::unique_ptr<Impl> impl_;
+    std::uint64_t commits_ = 0;
+    bool inMemoryOnly_ = false;
 };
 
 } // namespace eng

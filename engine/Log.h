@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <exception>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -21,10 +22,15 @@ public:
     static void Write(LogKind kind, std::string_view message, std::string_view stackTrace = {});
     /// Adds a listener; returns a handle for RemoveListener.
     static int AddListener(LogListener listener);
-    /// Removes a listener added before; unknown handles are ignored.
+    /// Removes a listener added before; unknown handles are ignored. Listeners may add and remove
+    /// listeners while being called: one removed meanwhile is not called any more, one added
+    /// meanwhile first hears the next message. What a listener itself writes reaches standard
+    /// error and the file but no listener.
     static void RemoveListener(int handle);
     /// Appends every later message to this file (created if missing); an empty path closes it.
     static void SetFile(const std::filesystem::path& file);
+    /// The log file in use, or an empty path.
+    static const std::filesystem::path& File();
     /// Silences standard error (tests and benchmarks keep their output readable).
     static void SetQuiet(bool quiet);
 };
@@ -33,14 +39,32 @@ public:
 void Log(std::string_view message);
 void LogWarning(std::string_view message);
 void LogError(std::string_view message);
+/// Reports an exception caught by the frame loop (kind 4).
+void LogException(std::string_view message, std::string_view stackTrace = {});
+/// Logs "<context>: <what>" as an exception; never throws.
+void ReportException(std::string_view context, std::string_view what) noexcept;
 
 /// Reports a broken invariant with file and line as an assertion message; never aborts.
 void ReportAssertion(const char* expression, const char* file, int line);
 
+/// Runs `fn`; an exception it throws is logged as kind 4 ("<context>: <what>") and swallowed, so
+/// no exception crosses the frame loop. Returns false when `fn` threw.
+template <class F> bool CallGuarded(std::string_view context, F&& fn) noexcept {
+    try {
+        fn();
+        return true;
+    } catch (const std::exception& e) {
+        ReportException(context, e.what());
+    } catch (...) {
+        ReportException(context, "unknown exception");
+    }
+    return false;
+}
+
 } // namespace eng
 
 /// Checks an invariant; a failure is logged as an assertion with file and line.
-#define ENG_ASSERT(cond)                                                                                    \
+#define ENG_ASSERT(cond)                                                                                     \
     do {                                                                                                     \
         if (!(cond))                                                                                         \
             ::eng::ReportAssertion(#cond, __FILE__, __LINE__);                                               \

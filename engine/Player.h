@@ -1,11 +1,12 @@
 #pragma once
 
+#include "engine/Scene.h"
+
 #include <chrono>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <vector>
-
-#include "engine/Scene.h"
 
 namespace eng {
 
@@ -28,14 +29,20 @@ private:
 };
 
 /// A clock that only moves when told to; tests and scripts step frames by exact milliseconds.
+/// It counts whole nanoseconds, so any number of steps adds up without rounding drift.
 class ManualClock final : public Clock {
 public:
-    double Now() const override { return now_; }
-    /// Moves the clock forward.
-    void Advance(std::chrono::milliseconds step) { now_ += static_cast<double>(step.count()) / 1000.0; }
+    double Now() const override { return static_cast<double>(now_.count()) / 1e9; }
+    /// Moves the clock forward; negative steps are ignored.
+    void Advance(std::chrono::nanoseconds step) {
+        if (step.count() > 0)
+            now_ += step;
+    }
+    /// Time since start.
+    std::chrono::nanoseconds Elapsed() const { return now_; }
 
 private:
-    double now_ = 0;
+    std::chrono::nanoseconds now_{0};
 };
 
 /// Phases of a frame, in the order they run.
@@ -68,10 +75,17 @@ public:
 
     /// Runs one frame at the clock's current time.
     void RunFrame();
-    /// For a ManualClock: advances it by `step` and runs one frame, `count` times.
+    /// For a ManualClock: advances it by `step` and runs one frame, `count` times. With another
+    /// clock it only runs the frames.
     void StepFrames(std::chrono::milliseconds step, int count = 1);
+    /// True while RunFrame is running.
+    bool InFrame() const { return inFrame_; }
 
-    /// Reports focus and pause to the scene's components.
+    /// The time between frame starts the run loop aims for: 1 / Time::targetFrameRate(), 1/60 s
+    /// for a negative rate (the platform's default), and 1/10 s for 0 (low-power pacing).
+    static std::chrono::nanoseconds TargetFrameInterval();
+
+    /// Reports focus and pause to the scene's components (only changes are reported).
     void SetFocus(bool focus);
     void SetPaused(bool paused);
 
@@ -84,13 +98,23 @@ private:
         int handle;
         FramePhase phase;
         std::function<void()> fn;
+        bool removed = false;
     };
+    void RunPhase(FramePhase phase);
+    void RunEndOfFrame();
+
     std::unique_ptr<Clock> clock_;
     Scene scene_;
-    std::vector<Step> steps_;
+    // Steps live behind pointers so that a step may add steps while it runs.
+    std::vector<std::unique_ptr<Step>> steps_;
     std::vector<std::function<void()>> endOfFrame_;
     int nextHandle_ = 1;
+    int runningSteps_ = 0;
+    bool inFrame_ = false;
     bool quitRequested_ = false;
+    bool focused_ = true;
+    bool paused_ = false;
+    Player* previous_ = nullptr;
 };
 
 } // namespace eng

@@ -10,6 +10,7 @@
 namespace eng {
 
 class GameObject;
+class Scene;
 
 /// Argument of a named call: a string, or an array of ints ("GameMain").
 using CallArg = std::variant<std::monostate, std::string, std::vector<int>>;
@@ -21,10 +22,14 @@ public:
     virtual ~Component() = default;
     /// The object this component belongs to.
     GameObject& Owner() const { return *owner_; }
+    /// True once Start has run.
+    bool IsStarted() const { return started_; }
+    /// True once the component or its object was marked for destruction.
+    bool IsDestroyed() const { return destroyed_; }
 
     /// Called once, right after the component was added.
     virtual void Awake() {}
-    /// Called once before the component's first Update.
+    /// Called once before the component's first Update (in the frame it was added, or the next).
     virtual void Start() {}
     /// Called every frame, in creation order.
     virtual void Update() {}
@@ -45,9 +50,11 @@ private:
     GameObject* owner_ = nullptr;
     bool started_ = false;
     bool destroyed_ = false;
+    bool destroyCalled_ = false;
 };
 
-/// A named object of the scene holding components, with a render layer.
+/// A named object of the scene holding components, with a render layer. Objects may be
+/// parented; destroying an object destroys its children too.
 class GameObject {
 public:
     explicit GameObject(std::string name);
@@ -61,6 +68,18 @@ public:
     int Layer() const { return layer_; }
     /// Sets the render layer.
     void SetLayer(int layer) { layer_ = layer; }
+    /// The scene the object lives in (null for an object made on its own).
+    Scene* GetScene() const { return scene_; }
+    /// True once the object was marked for destruction.
+    bool IsDestroyed() const { return doomed_; }
+
+    /// The parent object, or null.
+    GameObject* Parent() const { return parent_; }
+    /// Makes this object a child of `parent` (null detaches it); a parent that would create a
+    /// cycle is refused and logged.
+    void SetParent(GameObject* parent);
+    /// The children, in the order they were attached.
+    const std::vector<GameObject*>& Children() const { return children_; }
 
     /// Adds a component of type T (constructed with args), runs its Awake and returns it.
     template <class T, class... Args> T& AddComponent(Args&&... args) {
@@ -100,13 +119,19 @@ private:
     };
     void Attach(std::unique_ptr<Component> component, std::type_index type);
     void Sweep();
+    void NotifyDestroy();
 
     std::string name_;
     int layer_ = 0;
     std::vector<Entry> components_;
+    Scene* scene_ = nullptr;
+    GameObject* parent_ = nullptr;
+    std::vector<GameObject*> children_;
+    bool doomed_ = false;
 };
 
-/// The scene: named objects, frame callbacks into their components.
+/// The scene: named objects, frame callbacks into their components. Nothing is deleted while
+/// the scene is being walked: destruction waits for Sweep at the end of the frame.
 class Scene {
 public:
     Scene();
@@ -114,34 +139,47 @@ public:
     Scene(const Scene&) = delete;
     Scene& operator=(const Scene&) = delete;
 
-    /// The scene of the running player (null when none exists).
+    /// The scene of the running player (the most recently created live scene; null when none).
     static Scene* Current();
 
     /// Creates a new object with this name (names need not be unique).
     GameObject& CreateObject(std::string name);
-    /// The first object with this name, or null.
+    /// The first object with this name that is not being destroyed, or null.
     GameObject* Find(std::string_view name) const;
-    /// Destroys an object at the end of the current frame.
+    /// Every live object, in creation order.
+    std::vector<GameObject*> Objects() const;
+    /// Destroys an object (and its children) at the end of the current frame.
     void DestroyObject(GameObject& object);
     /// Sends a named call to every component of the object with that name; returns answers.
     int SendCall(std::string_view objectName, std::string_view name, const CallArg& arg = {});
 
-    /// Runs Start (once) and Update on every component, in creation order.
+    /// Runs Start (once) and Update on every component, in creation order. Components added
+    /// during the walk are started and updated in the same walk.
     void Update();
-    /// Runs OnPostRender on every component.
+    /// Runs OnPostRender on every started component.
     void PostRender();
     /// Reports a focus change to every component.
     void Focus(bool focus);
     /// Reports a pause change to every component.
     void Pause(bool paused);
-    /// Destroys what was marked for destruction during the frame.
+    /// Destroys what was marked for destruction during the frame (OnDestroy, then deletion).
+    /// Does nothing while the scene is being walked.
     void Sweep();
     /// Destroys every object (OnDestroy runs for each component).
     void Clear();
 
 private:
+    friend class GameObject;
+    void Register(Component* component);
+    void DoomComponent(Component* component);
+    template <class F> void Walk(F&& visit);
+
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<GameObject*> doomed_;
+    // Every component of the scene in creation order, across objects.
+    std::vector<Component*> order_;
+    std::vector<Component*> doomedComponents_;
+    int walking_ = 0;
 };
 
 } // namespace eng

@@ -1,0 +1,357 @@
+#include "engine/KeyValueStore.h"
+
+#include "engine/Log.h"
+
+#include <chrono>
+#include <cmath>
+#include <ctime>
+#include <fmt/format.h>
+#include <limits>
+#include <sqlite3.h>
+#include <system_error>
+
+namespace eng {
+
+namespace {
+
+KeyValueStore* currentStore = nullptr;
+
+// What opening a file came to.
+enum class OpenResult : std::uint8_t { Ok, Damaged, InUse, CannotCreate };
+
+std::string Stamp() {
+    const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
+    std::tm local{};
+    localtime_r(&now, &local);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &local);
+    return text;
+}
+
+// SQLite keeps a transaction's pages beside the file while it is open; those files belong to
+// the store and travel with it.
+constexpr const char* Companions[] = {"-wal", "-shm", "-journal"};
+
+} // namespace
+
+struct KeyValueStore::Impl {
+    sqlite3* db = nullptr;
+    sqlite3_stmt* get = nullptr;
+    sqlite3_stmt* put = nullptr;
+    sqlite3_stmt* remove = nullptr;
+    std::string error;
+
+    ~Impl() { Close(); }
+
+    void Close() {
+        for (sqlite3_stmt** s : {&get, &put, &remove}) {
+            sqlite3_finalize(*s);
+            *s = nullptr;
+        }
+        if (db)
+            sqlite3_close_v2(db);
+        db = nullptr;
+    }
+
+    std::string Message() const { return db ? sqlite3_errmsg(db) : "out of memory"; }
+
+    bool Exec(const char* sql) {
+        char* message = nullptr;
+        const int rc = sqlite3_exec(db, sql, nullptr, nullptr, &message);
+        if (rc != SQLITE_OK) {
+            error = message ? message : sqlite3_errstr(rc);
+            sqlite3_free(message);
+            return false;
+        }
+        return true;
+    }
+
+    OpenResult Open(const std::string& path, bool fileExisted) {
+        Close();
+        const int rc =
+            sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+        if (rc != SQLITE_OK) {
+            error = Message();
+            return fileExisted ? OpenResult::Damaged : OpenResult::CannotCreate;
+        }
+        sqlite3_busy_timeout(db, 1000);
+        sqlite3_extended_result_codes(db, 1);
+
+        // The whole file is checked before it is trusted; garbage reads as "not a database".
+        sqlite3_stmt* check = nullptr;
+        int status = sqlite3_prepare_v2(db, "PRAGMA quick_check", -1, &check, nullptr);
+        std::string verdict;
+        if (status == SQLITE_OK) {
+            status = sqlite3_step(check);
+            if (status == SQLITE_ROW) {
+                const auto* text = sqlite3_column_text(check, 0);
+                verdict = text ? reinterpret_cast<const char*>(text) : "";
+                status = SQLITE_OK;
+            }
+        }
+        if (status != SQLITE_OK)
+            error = Message();
+        sqlite3_finalize(check);
+        const int primary = status & 0xff;
+        if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED)
+            return OpenResult::InUse;
+        if (status != SQLITE_OK)
+            return fileExisted ? OpenResult::Damaged : OpenResult::CannotCreate;
+        if (verdict != "ok") {
+            error = verdict;
+            return OpenResult::Damaged;
+        }
+
+        // Write-ahead logging: a commit is in the file or not at all, even when the process dies
+        // in the middle, and commits do not wait for the disk.
+        Exec("PRAGMA journal_mode=WAL");
+        Exec("PRAGMA synchronous=NORMAL");
+        if (!Exec("CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID"))
+            return fileExisted ? OpenResult::Damaged : OpenResult::CannotCreate;
+        // A database of another shape under our name is as unusable as a damaged one.
+        if (sqlite3_prepare_v2(db, "SELECT value FROM prefs WHERE key = ?1", -1, &get, nullptr) !=
+                SQLITE_OK ||
+            sqlite3_prepare_v2(db,
+                               "INSERT INTO prefs (key, value) VALUES (?1, ?2) "
+                               "ON CONFLICT (key) DO UPDATE SET value = excluded.value",
+                               -1, &put, nullptr) != SQLITE_OK ||
+            sqlite3_prepare_v2(db, "DELETE FROM prefs WHERE key = ?1", -1, &remove, nullptr) != SQLITE_OK) {
+            error = Message();
+            return OpenResult::Damaged;
+        }
+        return OpenResult::Ok;
+    }
+};
+
+KeyValueStore::KeyValueStore(std::filesystem::path file)
+    : file_(std::move(file)), impl_(std::make_unique<Impl>()) {
+    std::error_code ec;
+    if (file_.has_parent_path())
+        std::filesystem::create_directories(file_.parent_path(), ec);
+    const bool existed = std::filesystem::exists(file_, ec);
+    OpenResult result = impl_->Open(file_.string(), existed);
+
+    if (result == OpenResult::Damaged) {
+        LogError(fmt::format("the store {} cannot be read ({}); it is moved aside and a new, empty store "
+                             "is started",
+                             file_.string(), impl_->error));
+        impl_->Close();
+        const std::string base = file_.string() + ".damaged-" + Stamp();
+        std::filesystem::path aside = base;
+        for (int n = 1; std::filesystem::exists(aside, ec); ++n)
+            aside = fmt::format("{}-{}", base, n);
+        std::filesystem::rename(file_, aside, ec);
+        if (ec) {
+            LogError(fmt::format("the store {} could not be moved aside ({}); it is left untouched",
+                                 file_.string(), ec.message()));
+            result = OpenResult::CannotCreate;
+        } else {
+            for (const char* suffix : Companions) {
+                const std::filesystem::path companion = file_.string() + suffix;
+                std::error_code companionEc;
+                if (std::filesystem::exists(companion, companionEc))
+                    std::filesystem::rename(companion, aside.string() + suffix, companionEc);
+            }
+            movedAside_ = aside;
+            LogError(fmt::format("the damaged store was kept as {}", aside.string()));
+            result = impl_->Open(file_.string(), false);
+        }
+    } else if (result == OpenResult::InUse) {
+        LogError(fmt::format("the store {} is in use by another program ({})", file_.string(), impl_->error));
+    }
+
+    if (result != OpenResult::Ok) {
+        if (result != OpenResult::InUse)
+            LogError(fmt::format("the store {} cannot be used ({})", file_.string(), impl_->error));
+        LogError("values are kept in memory only for this run");
+        inMemoryOnly_ = true;
+        if (impl_->Open(":memory:", false) != OpenResult::Ok)
+            LogError(fmt::format("not even an in-memory store could be opened ({})", impl_->error));
+    }
+}
+
+KeyValueStore::~KeyValueStore() {
+    if (currentStore == this)
+        currentStore = nullptr;
+}
+
+KeyValueStore* KeyValueStore::Current() {
+    return currentStore;
+}
+void KeyValueStore::SetCurrent(KeyValueStore* store) {
+    currentStore = store;
+}
+
+std::optional<StoreValue> KeyValueStore::Get(std::string_view key) const {
+    sqlite3_stmt* s = impl_->get;
+    if (!s)
+        return std::nullopt;
+    sqlite3_bind_text(s, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+    std::optional<StoreValue> value;
+    const int rc = sqlite3_step(s);
+    if (rc == SQLITE_ROW) {
+        switch (sqlite3_column_type(s, 0)) {
+        case SQLITE_INTEGER: {
+            const sqlite3_int64 v = sqlite3_column_int64(s, 0);
+            if (v >= std::numeric_limits<int>::min() && v <= std::numeric_limits<int>::max())
+                value = static_cast<int>(v);
+            break;
+        }
+        case SQLITE_FLOAT:
+            value = static_cast<float>(sqlite3_column_double(s, 0));
+            break;
+        case SQLITE_TEXT:
+        case SQLITE_BLOB: {
+            const auto* text = static_cast<const char*>(sqlite3_column_blob(s, 0));
+            const int size = sqlite3_column_bytes(s, 0);
+            value = std::string(text ? text : "", static_cast<std::size_t>(size));
+            break;
+        }
+        default:
+            break;
+        }
+    } else if (rc != SQLITE_DONE) {
+        LogError(fmt::format("reading \"{}\" from the store failed: {}", key, impl_->Message()));
+    }
+    sqlite3_reset(s);
+    sqlite3_clear_bindings(s);
+    return value;
+}
+
+std::optional<int> KeyValueStore::GetInt(std::string_view key) const {
+    auto v = Get(key);
+    if (v && std::holds_alternative<int>(*v))
+        return std::get<int>(*v);
+    return std::nullopt;
+}
+
+std::optional<float> KeyValueStore::GetFloat(std::string_view key) const {
+    auto v = Get(key);
+    if (v && std::holds_alternative<float>(*v))
+        return std::get<float>(*v);
+    return std::nullopt;
+}
+
+std::optional<std::string> KeyValueStore::GetString(std::string_view key) const {
+    auto v = Get(key);
+    if (v && std::holds_alternative<std::string>(*v))
+        return std::get<std::string>(std::move(*v));
+    return std::nullopt;
+}
+
+bool KeyValueStore::HasKey(std::string_view key) const {
+    return Get(key).has_value();
+}
+
+std::vector<std::string> KeyValueStore::Keys() const {
+    std::vector<std::string> keys;
+    if (!impl_->db)
+        return keys;
+    sqlite3_stmt* s = nullptr;
+    if (sqlite3_prepare_v2(impl_->db, "SELECT key FROM prefs ORDER BY key", -1, &s, nullptr) == SQLITE_OK)
+        while (sqlite3_step(s) == SQLITE_ROW) {
+            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(s, 0));
+            keys.emplace_back(text ? text : "", static_cast<std::size_t>(sqlite3_column_bytes(s, 0)));
+        }
+    sqlite3_finalize(s);
+    return keys;
+}
+
+bool KeyValueStore::Write(std::string_view key, const StoreValue& value) {
+    sqlite3_stmt* s = impl_->put;
+    if (!s) {
+        LogError(fmt::format("writing \"{}\" failed: the store is not open", key));
+        return false;
+    }
+    if (const float* f = std::get_if<float>(&value); f && std::isnan(*f)) {
+        LogError(fmt::format("writing \"{}\" failed: NaN is not a storable number", key));
+        return false;
+    }
+    sqlite3_bind_text(s, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+    if (const int* i = std::get_if<int>(&value))
+        sqlite3_bind_int(s, 2, *i);
+    else if (const float* f = std::get_if<float>(&value))
+        sqlite3_bind_double(s, 2, static_cast<double>(*f));
+    else {
+        const std::string& text = std::get<std::string>(value);
+        sqlite3_bind_text(s, 2, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
+    }
+    const int rc = sqlite3_step(s);
+    const bool ok = rc == SQLITE_DONE;
+    if (!ok)
+        LogError(fmt::format("writing \"{}\" to the store failed: {}", key, impl_->Message()));
+    sqlite3_reset(s);
+    sqlite3_clear_bindings(s);
+    return ok;
+}
+
+bool KeyValueStore::SetInt(std::string_view key, int value) {
+    const bool ok = Write(key, value);
+    commits_ += ok;
+    return ok;
+}
+
+bool KeyValueStore::SetFloat(std::string_view key, float value) {
+    const bool ok = Write(key, value);
+    commits_ += ok;
+    return ok;
+}
+
+bool KeyValueStore::SetString(std::string_view key, std::string_view value) {
+    const bool ok = Write(key, std::string(value));
+    commits_ += ok;
+    return ok;
+}
+
+bool KeyValueStore::SetMany(const std::vector<std::pair<std::string, StoreValue>>& values) {
+    if (values.empty())
+        return true;
+    if (!impl_->db || !impl_->Exec("BEGIN IMMEDIATE")) {
+        LogError(fmt::format("writing {} values to the store failed: {}", values.size(), impl_->error));
+        return false;
+    }
+    for (const auto& [key, value] : values) {
+        // One unstorable number must not hold back the rest of the batch.
+        if (const float* f = std::get_if<float>(&value); f && std::isnan(*f)) {
+            LogError(fmt::format("writing \"{}\" failed: NaN is not a storable number", key));
+            continue;
+        }
+        if (!Write(key, value)) {
+            impl_->Exec("ROLLBACK");
+            LogError(fmt::format("none of the {} values of the batch was written", values.size()));
+            return false;
+        }
+    }
+    if (!impl_->Exec("COMMIT")) {
+        LogError(fmt::format("committing {} values to the store failed: {}", values.size(), impl_->error));
+        impl_->Exec("ROLLBACK");
+        return false;
+    }
+    ++commits_;
+    return true;
+}
+
+bool KeyValueStore::DeleteKey(std::string_view key) {
+    sqlite3_stmt* s = impl_->remove;
+    if (!s)
+        return false;
+    sqlite3_bind_text(s, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+    const bool ok = sqlite3_step(s) == SQLITE_DONE;
+    if (!ok)
+        LogError(fmt::format("removing \"{}\" from the store failed: {}", key, impl_->Message()));
+    sqlite3_reset(s);
+    sqlite3_clear_bindings(s);
+    commits_ += ok;
+    return ok;
+}
+
+bool KeyValueStore::DeleteAll() {
+    if (!impl_->db || !impl_->Exec("DELETE FROM prefs")) {
+        LogError(fmt::format("clearing the store failed: {}", impl_->error));
+        return false;
+    }
+    ++commits_;
+    return true;
+}
+
+} // namespace eng

@@ -1,0 +1,188 @@
+#include "engine/Log.h"
+
+#include <chrono>
+#include <cstdio>
+#include <ctime>
+#include <fmt/format.h>
+#include <memory>
+#include <system_error>
+#include <vector>
+
+namespace eng {
+
+namespace {
+
+struct ListenerEntry {
+    int handle;
+    std::shared_ptr<LogListener> fn;
+};
+
+struct LogState {
+    std::vector<ListenerEntry> listeners;
+    int nextHandle = 1;
+    std::FILE* file = nullptr;
+    std::filesystem::path filePath;
+    bool quiet = false;
+    // Messages written by a listener while it runs go to standard error and the file but not back
+    // to the listeners, so a listener that logs (or whose work logs) cannot feed on itself.
+    int delivering = 0;
+
+    ~LogState() {
+        if (file)
+            std::fclose(file);
+    }
+};
+
+LogState& State() {
+    static LogState state;
+    return state;
+}
+
+const char* KindTag(LogKind kind) {
+    switch (kind) {
+    case LogKind::Error:
+        return "error";
+    case LogKind::Assert:
+        return "assert";
+    case LogKind::Warning:
+        return "warning";
+    case LogKind::Log:
+        return "log";
+    case LogKind::Exception:
+        return "exception";
+    }
+    return "log";
+}
+
+std::string TimeStamp() {
+    using namespace std::chrono;
+    const auto now = system_clock::now();
+    const std::time_t seconds = system_clock::to_time_t(now);
+    const auto millis = duration_cast<milliseconds>(now.time_since_epoch()).count() % 1000;
+    std::tm local{};
+    localtime_r(&seconds, &local);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &local);
+    return fmt::format("{}.{:03}", text, millis);
+}
+
+void WriteLine(std::FILE* out, std::string_view stamp, LogKind kind, std::string_view message,
+               std::string_view stackTrace) {
+    if (stamp.empty())
+        fmt::print(out, "mivo [{}] {}\n", KindTag(kind), message);
+    else
+        fmt::print(out, "{} [{}] {}\n", stamp, KindTag(kind), message);
+    if (!stackTrace.empty()) {
+        fmt::print(out, "{}", stackTrace);
+        if (stackTrace.back() != '\n')
+            std::fputc('\n', out);
+    }
+    std::fflush(out);
+}
+
+} // namespace
+
+void LogStream::Write(LogKind kind, std::string_view message, std::string_view stackTrace) {
+    LogState& state = State();
+    if (!state.quiet)
+        WriteLine(stderr, {}, kind, message, stackTrace);
+    if (state.file)
+        WriteLine(state.file, TimeStamp(), kind, message, stackTrace);
+    if (state.delivering > 0 || state.listeners.empty())
+        return;
+
+    // Listeners may add or remove listeners while being called: walk a snapshot, skip those that
+    // were removed meanwhile, and leave those added meanwhile for the next message.
+    const std::vector<ListenerEntry> snapshot = state.listeners;
+    ++state.delivering;
+    for (const ListenerEntry& entry : snapshot) {
+        bool stillListening = false;
+        for (const ListenerEntry& live : state.listeners)
+            if (live.handle == entry.handle) {
+                stillListening = true;
+                break;
+            }
+        if (!stillListening)
+            continue;
+        try {
+            (*entry.fn)(message, stackTrace, kind);
+        } catch (const std::exception& e) {
+            if (!state.quiet)
+                WriteLine(stderr, {}, LogKind::Exception, fmt::format("log listener failed: {}", e.what()),
+                          {});
+        } catch (...) {
+            if (!state.quiet)
+                WriteLine(stderr, {}, LogKind::Exception, "log listener failed", {});
+        }
+    }
+    --state.delivering;
+}
+
+int LogStream::AddListener(LogListener listener) {
+    LogState& state = State();
+    const int handle = state.nextHandle++;
+    state.listeners.push_back({handle, std::make_shared<LogListener>(std::move(listener))});
+    return handle;
+}
+
+void LogStream::RemoveListener(int handle) {
+    auto& listeners = State().listeners;
+    std::erase_if(listeners, [handle](const ListenerEntry& e) { return e.handle == handle; });
+}
+
+void LogStream::SetFile(const std::filesystem::path& file) {
+    LogState& state = State();
+    if (state.file) {
+        std::fclose(state.file);
+        state.file = nullptr;
+        state.filePath.clear();
+    }
+    if (file.empty())
+        return;
+    std::error_code ec;
+    if (file.has_parent_path())
+        std::filesystem::create_directories(file.parent_path(), ec);
+    state.file = std::fopen(file.c_str(), "ae");
+    if (!state.file) {
+        Write(LogKind::Error, fmt::format("cannot open the log file {}: {}", file.string(),
+                                          std::error_code(errno, std::generic_category()).message()));
+        return;
+    }
+    state.filePath = file;
+}
+
+const std::filesystem::path& LogStream::File() {
+    return State().filePath;
+}
+
+void LogStream::SetQuiet(bool quiet) {
+    State().quiet = quiet;
+}
+
+void Log(std::string_view message) {
+    LogStream::Write(LogKind::Log, message);
+}
+void LogWarning(std::string_view message) {
+    LogStream::Write(LogKind::Warning, message);
+}
+void LogError(std::string_view message) {
+    LogStream::Write(LogKind::Error, message);
+}
+
+void LogException(std::string_view message, std::string_view stackTrace) {
+    LogStream::Write(LogKind::Exception, message, stackTrace);
+}
+
+void ReportException(std::string_view context, std::string_view what) noexcept {
+    try {
+        LogStream::Write(LogKind::Exception, fmt::format("{}: {}", context, what));
+    } catch (...) {
+        std::fputs("mivo: an exception could not be logged\n", stderr);
+    }
+}
+
+void ReportAssertion(const char* expression, const char* file, int line) {
+    LogStream::Write(LogKind::Assert, fmt::format("Assertion failed: {} ({}:{})", expression, file, line));
+}
+
+} // namespace eng
