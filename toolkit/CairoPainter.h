@@ -1,0 +1,76 @@
+#pragma once
+
+#include "toolkit/Fonts.h"
+#include "toolkit/Painter.h"
+#include "toolkit/PictureCache.h"
+
+#include <cairo.h>
+#include <vector>
+
+namespace eng {
+class RenderTarget;
+}
+
+namespace tk {
+
+/// The cairo implementation of Painter. Pictures and texts are rasterised at the exact device
+/// pixel size they are drawn at and kept in a PictureCache; where the transform is a pure
+/// translation (and scale already folded into the raster size) the raster is composed 1:1 at
+/// whole device pixels, otherwise it is drawn transformed with a bilinear filter.
+class CairoPainter final : public Painter {
+public:
+    /// How the painter drew so far; tests and benchmarks read it.
+    struct Stats {
+        int blits = 0;       ///< rasters composed 1:1
+        int scaledDraws = 0; ///< rasters drawn through a rotating or skewing transform
+        int vectorDraws = 0; ///< pictures drawn as vectors because a raster would be huge
+        int textBlits = 0;   ///< texts composed 1:1 from a cached raster
+        int textDraws = 0;   ///< texts drawn as glyphs through a rotating or skewing transform
+    };
+
+    /// Paints into a render target; `scale` is device pixels per UI unit.
+    CairoPainter(eng::RenderTarget& target, float scale, PictureCache& cache = PictureCache::Shared(),
+                 Fonts& fonts = Fonts::Shared());
+    /// Paints into a cairo context whose current transform maps UI units to its device.
+    explicit CairoPainter(cairo_t* cr, PictureCache& cache = PictureCache::Shared(),
+                          Fonts& fonts = Fonts::Shared());
+    ~CairoPainter() override;
+    CairoPainter(const CairoPainter&) = delete;
+    CairoPainter& operator=(const CairoPainter&) = delete;
+
+    void Save() override;
+    void Restore() override;
+    void Transform(const Affine& t) override;
+    void ClipRect(const Rect& r) override;
+    void MultiplyOpacity(float alpha) override;
+
+    void DrawPicture(const Picture& picture, const Rect& dest, bool flipX = false,
+                     bool flipY = false) override;
+    void DrawText(std::string_view text, const TextStyle& style, const Rect& box) override;
+    Vec2 MeasureText(std::string_view text, const TextStyle& style, float maxWidth) override;
+    void FillRect(const Rect& r, const Color& color, float radius = 0) override;
+    void StrokeRect(const Rect& r, const Color& color, float lineWidth, float radius = 0) override;
+    void FillEllipse(const Rect& r, const Color& color) override;
+
+    /// The cairo context painted into.
+    cairo_t* Context() const { return cr_; }
+    const Stats& GetStats() const { return stats_; }
+
+private:
+    float Opacity() const { return opacity_.back(); }
+    float DeviceScale() const;
+    void SetSource(const Color& color);
+    void RoundedRectPath(const Rect& r, float radius);
+    std::shared_ptr<const TextLayout> FitLayout(std::string_view text, const TextStyle& style,
+                                                const Rect& box, float scale);
+
+    cairo_t* cr_ = nullptr;
+    cairo_surface_t* surface_ = nullptr; // owned when painting into a render target
+    eng::RenderTarget* target_ = nullptr;
+    PictureCache& cache_;
+    Fonts& fonts_;
+    std::vector<float> opacity_{1.0f};
+    Stats stats_;
+};
+
+} // namespace tk

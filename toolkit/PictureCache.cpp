@@ -1,0 +1,183 @@
+#include "toolkit/PictureCache.h"
+
+#include "engine/RenderTarget.h"
+#include "engine/Texture.h"
+
+#include <algorithm>
+#include <cmath>
+#include <fmt/format.h>
+
+namespace tk {
+
+namespace {
+
+std::size_t SurfaceBytes(cairo_surface_t* surface) {
+    if (!surface || cairo_surface_get_type(surface) != CAIRO_SURFACE_TYPE_IMAGE)
+        return 0;
+    return static_cast<std::size_t>(cairo_image_surface_get_stride(surface)) *
+           static_cast<std::size_t>(cairo_image_surface_get_height(surface));
+}
+
+} // namespace
+
+SurfacePtr ShareSurface(cairo_surface_t* surface) {
+    return SurfacePtr(surface ? cairo_surface_reference(surface) : nullptr);
+}
+
+SurfacePtr SurfaceFromTexture(const eng::Texture& texture) {
+    if (texture.Empty())
+        return nullptr;
+    SurfacePtr surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, texture.Width(), texture.Height()));
+    if (cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS)
+        return nullptr;
+    cairo_surface_flush(surface.get());
+    unsigned char* data = cairo_image_surface_get_data(surface.get());
+    const int stride = cairo_image_surface_get_stride(surface.get());
+    const auto pixels = texture.GetPixels32();
+    for (int y = 0; y < texture.Height(); ++y) {
+        auto* row = reinterpret_cast<std::uint32_t*>(data + static_cast<std::ptrdiff_t>(y) * stride);
+        const eng::Color32* src = pixels.data() + static_cast<std::size_t>(y) * texture.Width();
+        for (int x = 0; x < texture.Width(); ++x)
+            row[x] = eng::PremultipliedWord(src[x]);
+    }
+    cairo_surface_mark_dirty(surface.get());
+    return surface;
+}
+
+SurfacePtr ScaleSurface(cairo_surface_t* source, int width, int height, bool flipX, bool flipY) {
+    if (!source || width <= 0 || height <= 0)
+        return nullptr;
+    const int sw = cairo_image_surface_get_width(source);
+    const int sh = cairo_image_surface_get_height(source);
+    if (sw == width && sh == height && !flipX && !flipY)
+        return ShareSurface(source);
+    SurfacePtr out(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height));
+    if (cairo_surface_status(out.get()) != CAIRO_STATUS_SUCCESS || sw <= 0 || sh <= 0)
+        return nullptr;
+    cairo_t* cr = cairo_create(out.get());
+    if (flipX) {
+        cairo_translate(cr, width, 0);
+        cairo_scale(cr, -1, 1);
+    }
+    if (flipY) {
+        cairo_translate(cr, 0, height);
+        cairo_scale(cr, 1, -1);
+    }
+    cairo_scale(cr, static_cast<double>(width) / sw, static_cast<double>(height) / sh);
+    cairo_set_source_surface(cr, source, 0, 0);
+    // Edges stay crisp: without PAD the outermost pixels would fade towards transparent.
+    cairo_pattern_set_extend(cairo_get_source(cr), CAIRO_EXTEND_PAD);
+    cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
+    cairo_rectangle(cr, 0, 0, sw, sh);
+    cairo_fill(cr);
+    cairo_destroy(cr);
+    return out;
+}
+
+void RasterPicture::DrawDirect(cairo_t* cr) const {
+    // Without vectors, draw a raster of the size the unit square covers on the device.
+    double ux = 1, uy = 0, vx = 0, vy = 1;
+    cairo_user_to_device_distance(cr, &ux, &uy);
+    cairo_user_to_device_distance(cr, &vx, &vy);
+    const int w = std::max(1, static_cast<int>(std::ceil(std::hypot(ux, uy))));
+    const int h = std::max(1, static_cast<int>(std::ceil(std::hypot(vx, vy))));
+    SurfacePtr raster = Rasterize(std::min(w, 4096), std::min(h, 4096), false, false);
+    if (!raster)
+        return;
+    cairo_save(cr);
+    cairo_scale(cr, 1.0 / cairo_image_surface_get_width(raster.get()),
+                1.0 / cairo_image_surface_get_height(raster.get()));
+    cairo_set_source_surface(cr, raster.get(), 0, 0);
+    cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_BILINEAR);
+    cairo_rectangle(cr, 0, 0, cairo_image_surface_get_width(raster.get()),
+                    cairo_image_surface_get_height(raster.get()));
+    cairo_fill(cr);
+    cairo_restore(cr);
+}
+
+PictureCache& PictureCache::Shared() {
+    static PictureCache cache;
+    return cache;
+}
+
+PictureCache::PictureCache(std::size_t budgetBytes) : budget_(budgetBytes) {}
+
+PictureCache::~PictureCache() = default;
+
+SurfacePtr PictureCache::Raster(const RasterPicture& picture, int width, int height, bool flipX, bool flipY) {
+    if (width <= 0 || height <= 0)
+        return nullptr;
+    std::string key =
+        fmt::format("{}|{}x{}{}{}", picture.CacheKey(), width, height, flipX ? "h" : "", flipY ? "v" : "");
+    const std::uint64_t revision = picture.ContentRevision();
+    if (auto it = entries_.find(key); it != entries_.end()) {
+        if (it->second->revision == revision) {
+            lru_.splice(lru_.begin(), lru_, it->second);
+            ++hits_;
+            return ShareSurface(it->second->surface.get());
+        }
+        bytes_ -= it->second->bytes;
+        lru_.erase(it->second);
+        entries_.erase(it);
+    }
+    ++misses_;
+    SurfacePtr surface = picture.Rasterize(width, height, flipX, flipY);
+    if (!surface)
+        return nullptr;
+    SurfacePtr result = ShareSurface(surface.get());
+    Insert(std::move(key), std::move(surface), revision);
+    return result;
+}
+
+SurfacePtr PictureCache::Find(const std::string& key) {
+    auto it = entries_.find(key);
+    if (it == entries_.end()) {
+        ++misses_;
+        return nullptr;
+    }
+    ++hits_;
+    lru_.splice(lru_.begin(), lru_, it->second);
+    return ShareSurface(it->second->surface.get());
+}
+
+void PictureCache::Store(const std::string& key, cairo_surface_t* surface) {
+    if (!surface)
+        return;
+    if (auto it = entries_.find(key); it != entries_.end()) {
+        bytes_ -= it->second->bytes;
+        lru_.erase(it->second);
+        entries_.erase(it);
+    }
+    Insert(key, ShareSurface(surface), 0);
+}
+
+void PictureCache::Insert(std::string key, SurfacePtr surface, std::uint64_t revision) {
+    const std::size_t bytes = SurfaceBytes(surface.get());
+    lru_.push_front({key, std::move(surface), bytes, revision});
+    entries_[std::move(key)] = lru_.begin();
+    bytes_ += bytes;
+    Evict();
+}
+
+void PictureCache::Evict() {
+    // The newest raster always stays, even when it alone exceeds the budget: it is about to be drawn.
+    while (bytes_ > budget_ && lru_.size() > 1) {
+        Entry& last = lru_.back();
+        bytes_ -= last.bytes;
+        entries_.erase(last.key);
+        lru_.pop_back();
+    }
+}
+
+void PictureCache::SetBudget(std::size_t bytes) {
+    budget_ = bytes;
+    Evict();
+}
+
+void PictureCache::Clear() {
+    entries_.clear();
+    lru_.clear();
+    bytes_ = 0;
+}
+
+} // namespace tk

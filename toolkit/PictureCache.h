@@ -1,0 +1,96 @@
+#pragma once
+
+#include "toolkit/Painter.h"
+
+#include <cairo.h>
+#include <cstddef>
+#include <cstdint>
+#include <list>
+#include <memory>
+#include <string>
+#include <unordered_map>
+
+namespace eng {
+class Texture;
+}
+
+namespace tk {
+
+/// Owns one reference to a cairo surface.
+struct SurfaceDeleter {
+    void operator()(cairo_surface_t* surface) const { cairo_surface_destroy(surface); }
+};
+using SurfacePtr = std::unique_ptr<cairo_surface_t, SurfaceDeleter>;
+
+/// A new reference to a surface (null stays null).
+SurfacePtr ShareSurface(cairo_surface_t* surface);
+/// A premultiplied ARGB32 surface with a texture's pixels; null for an empty texture.
+SurfacePtr SurfaceFromTexture(const eng::Texture& texture);
+/// `source` resampled to width x height (box-filtered when shrinking), mirrored as asked.
+SurfacePtr ScaleSurface(cairo_surface_t* source, int width, int height, bool flipX, bool flipY);
+
+/// A picture the cairo renderer can rasterise: every picture made by LoadPictureFile and
+/// PictureFromTexture is one.
+class RasterPicture : public Picture {
+public:
+    /// A premultiplied ARGB32 raster of exactly width x height pixels showing the whole picture
+    /// stretched to that size, mirrored as asked; null when the picture cannot be drawn.
+    virtual SurfacePtr Rasterize(int width, int height, bool flipX, bool flipY) const = 0;
+    /// Draws the picture as vectors into the unit square of the current cairo transform (used
+    /// when a raster would be far larger than what is visible). Rasters draw themselves scaled.
+    virtual void DrawDirect(cairo_t* cr) const;
+    /// Grows when the content changes (a texture that was written to); 0 for files.
+    virtual std::uint64_t ContentRevision() const { return 0; }
+};
+
+/// Rasters of pictures and texts, each at the exact device pixel size it is drawn at, kept
+/// within a memory budget; the least recently used rasters go first.
+class PictureCache {
+public:
+    /// The cache every painter uses unless given another.
+    static PictureCache& Shared();
+
+    explicit PictureCache(std::size_t budgetBytes = 256u << 20);
+    ~PictureCache();
+    PictureCache(const PictureCache&) = delete;
+    PictureCache& operator=(const PictureCache&) = delete;
+
+    /// The raster of `picture` at width x height pixels, made on first request.
+    SurfacePtr Raster(const RasterPicture& picture, int width, int height, bool flipX, bool flipY);
+    /// Any raster stored under a key of the caller's (text rasters); null when absent.
+    SurfacePtr Find(const std::string& key);
+    /// Stores a raster under a key of the caller's.
+    void Store(const std::string& key, cairo_surface_t* surface);
+
+    /// Bytes of raster memory held.
+    std::size_t Bytes() const { return bytes_; }
+    /// Number of rasters held.
+    std::size_t Count() const { return entries_.size(); }
+    /// How many rasters were made (misses) and found (hits) so far.
+    std::uint64_t Misses() const { return misses_; }
+    std::uint64_t Hits() const { return hits_; }
+    /// Limits the memory; shrinking evicts at once.
+    void SetBudget(std::size_t bytes);
+    /// Drops every raster.
+    void Clear();
+
+private:
+    struct Entry {
+        std::string key;
+        SurfacePtr surface;
+        std::size_t bytes;
+        std::uint64_t revision;
+    };
+    using Lru = std::list<Entry>;
+    void Insert(std::string key, SurfacePtr surface, std::uint64_t revision);
+    void Evict();
+
+    std::size_t budget_;
+    std::size_t bytes_ = 0;
+    Lru lru_; // most recently used first
+    std::unordered_map<std::string, Lru::iterator> entries_;
+    std::uint64_t hits_ = 0;
+    std::uint64_t misses_ = 0;
+};
+
+} // namespace tk
