@@ -1,0 +1,1 @@
+#include "platform/ShareMgr.h"

@@ -1,0 +1,9 @@
+#include "ui/GoodMgr.h"
+
+namespace mivo {
+
+bool GoodMgr::OnUpdate(int /*tick*/) {
+    return true;
+}
+
+} // namespace mivo

@@ -1,0 +1,9 @@
+#include "ui/UIRoot.h"
+
+namespace mivo {
+
+bool UIRoot::OnUpdate(int /*tick*/) {
+    return true;
+}
+
+} // namespace mivo
