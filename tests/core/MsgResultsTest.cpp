@@ -47,10 +47,11 @@ TEST(MsgResults, ReadTheirValueThroughEveryView) {
         EXPECT_EQ(r->I_(), c.i);
         EXPECT_EQ(r->B_(), c.b);
         EXPECT_EQ(r->S_(), c.s);
-        if (c.hasF)
+        if (c.hasF) {
             EXPECT_FLOAT_EQ(r->F_(), c.f);
-        else
+        } else {
             EXPECT_THROW(r->F_(), NotImplementedError);
+        }
         PoolsMgr::Reset(r);
     }
 }
