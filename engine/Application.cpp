@@ -107,7 +107,7 @@ std::optional<std::filesystem::path> PicturesFromUserDirs() {
     return std::nullopt;
 }
 
-std::filesystem::path DefaultAlbumPath() {
+std::filesystem::path AlbumFromEnvironment() {
     if (std::filesystem::path env = Env("XDG_PICTURES_DIR"); env.is_absolute())
         return env / "Mivo";
     if (auto pictures = PicturesFromUserDirs())
@@ -115,7 +115,7 @@ std::filesystem::path DefaultAlbumPath() {
     return Home() / "Pictures" / "Mivo";
 }
 
-std::filesystem::path DefaultDataPath() {
+std::filesystem::path DataFromEnvironment() {
     // The base directory specification ignores relative paths in XDG_DATA_HOME.
     if (std::filesystem::path env = Env("XDG_DATA_HOME"); env.is_absolute())
         return env / "mivo";
@@ -192,7 +192,7 @@ void SpawnOpener(std::string_view url) {
 const std::filesystem::path& Application::DataPath() {
     AppState& s = State();
     if (!s.dataPath)
-        s.dataPath = DefaultDataPath();
+        s.dataPath = DataFromEnvironment();
     if (!s.dataPathCreated) {
         s.dataPathCreated = true;
         std::error_code ec;
@@ -214,7 +214,7 @@ void Application::SetDataPath(std::filesystem::path path) {
 const std::filesystem::path& Application::AlbumPath() {
     AppState& s = State();
     if (!s.albumPath)
-        s.albumPath = DefaultAlbumPath();
+        s.albumPath = AlbumFromEnvironment();
     return *s.albumPath;
 }
 
@@ -222,6 +222,13 @@ void Application::SetAlbumPath(std::filesystem::path path) {
     std::error_code ec;
     const auto absolute = std::filesystem::absolute(path, ec);
     State().albumPath = ec ? path : absolute;
+}
+
+std::filesystem::path Application::DefaultDataPath() {
+    return DataFromEnvironment();
+}
+std::filesystem::path Application::DefaultAlbumPath() {
+    return AlbumFromEnvironment();
 }
 
 std::string Application::Version() {

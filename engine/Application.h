@@ -22,6 +22,11 @@ public:
     /// whoever first saves a picture into it.
     static const std::filesystem::path& AlbumPath();
     static void SetAlbumPath(std::filesystem::path path);
+    /// The data folder the environment names: $XDG_DATA_HOME/mivo, else ~/.local/share/mivo.
+    static std::filesystem::path DefaultDataPath();
+    /// The album folder the environment names: Mivo/ in XDG_PICTURES_DIR, else in the
+    /// Pictures folder of user-dirs.dirs, else in ~/Pictures.
+    static std::filesystem::path DefaultAlbumPath();
 
     static std::string Version();
     static std::string ProductName();

@@ -167,6 +167,25 @@ std::vector<std::string> Settings::GetStringList(std::string_view key) {
     const nlohmann::json* v = Find(key);
     if (!v || v->is_null())
         return list;
+    if (v->is_string()) {
+        // A list may also be written as one text of comma-separated items.
+        const std::string text = v->get<std::string>();
+        if (text.empty())
+            return list;
+        std::size_t start = 0;
+        while (true) {
+            const std::size_t comma = text.find(',', start);
+            std::string item =
+                text.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+            const auto first = item.find_first_not_of(" \t");
+            const auto last = item.find_last_not_of(" \t");
+            list.push_back(first == std::string::npos ? "" : item.substr(first, last - first + 1));
+            if (comma == std::string::npos)
+                break;
+            start = comma + 1;
+        }
+        return list;
+    }
     if (!v->is_array()) {
         ReportType(key, "a list of texts");
         return list;

@@ -30,7 +30,8 @@ public:
     static int GetInt(std::string_view key, int fallback = 0);
     static double GetDouble(std::string_view key, double fallback = 0);
     static bool GetBool(std::string_view key, bool fallback = false);
-    /// A list of strings (ad unit ids); a missing key gives an empty list.
+    /// A list of strings (ad unit ids), written as a JSON array or as one comma-separated text
+    /// (items trimmed); a missing key or an empty text gives an empty list.
     static std::vector<std::string> GetStringList(std::string_view key);
     /// Clears every value (tests); nothing is loaded again until Load or LoadDefault.
     static void Clear();
