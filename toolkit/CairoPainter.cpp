@@ -73,15 +73,15 @@ CairoPainter::~CairoPainter() {
 
 void CairoPainter::Save() {
     cairo_save(cr_);
-    opacity_.push_back(Opacity());
+    state_.push_back(state_.back());
 }
 
 void CairoPainter::Restore() {
-    if (opacity_.size() <= 1) {
+    if (state_.size() <= 1) {
         ENG_ASSERT(!"Painter::Restore without a matching Save");
         return;
     }
-    opacity_.pop_back();
+    state_.pop_back();
     cairo_restore(cr_);
 }
 
@@ -107,7 +107,23 @@ void CairoPainter::ClipRect(const Rect& r) {
 }
 
 void CairoPainter::MultiplyOpacity(float alpha) {
-    opacity_.back() *= std::clamp(alpha, 0.0f, 1.0f);
+    state_.back().opacity *= std::clamp(alpha, 0.0f, 1.0f);
+}
+
+void CairoPainter::Desaturate() {
+    state_.back().grey = true;
+}
+
+void CairoPainter::PaintGroup() {
+    cairo_pattern_t* group = cairo_pop_group(cr_);
+    if (Grey()) {
+        cairo_surface_t* surface = nullptr;
+        if (cairo_pattern_get_surface(group, &surface) == CAIRO_STATUS_SUCCESS)
+            DesaturateSurface(surface);
+    }
+    cairo_set_source(cr_, group);
+    cairo_paint_with_alpha(cr_, Opacity());
+    cairo_pattern_destroy(group);
 }
 
 float CairoPainter::DeviceScale() const {
@@ -117,7 +133,12 @@ float CairoPainter::DeviceScale() const {
 }
 
 void CairoPainter::SetSource(const Color& c) {
-    cairo_set_source_rgba(cr_, c.r, c.g, c.b, c.a * Opacity());
+    if (Grey()) {
+        const double l = 0.299 * c.r + 0.587 * c.g + 0.114 * c.b;
+        cairo_set_source_rgba(cr_, l, l, l, c.a * Opacity());
+    } else {
+        cairo_set_source_rgba(cr_, c.r, c.g, c.b, c.a * Opacity());
+    }
 }
 
 void CairoPainter::DrawPicture(const Picture& picture, const Rect& dest, bool flipX, bool flipY) {
@@ -155,11 +176,10 @@ void CairoPainter::DrawPicture(const Picture& picture, const Rect& dest, bool fl
                 cairo_set_matrix(cr_, &d);
                 cairo_push_group(cr_);
                 raster->DrawDirect(cr_);
-                cairo_pop_group_to_source(cr_);
-                cairo_paint_with_alpha(cr_, Opacity());
+                PaintGroup();
                 ++stats_.vectorDraws;
-            } else if (SurfacePtr image =
-                           cache_.Raster(*raster, static_cast<int>(pw), static_cast<int>(ph), fx, fy)) {
+            } else if (SurfacePtr image = cache_.Raster(*raster, static_cast<int>(pw), static_cast<int>(ph),
+                                                        fx, fy, Grey())) {
                 cairo_set_source_surface(cr_, image.get(), static_cast<double>(left),
                                          static_cast<double>(top));
                 cairo_rectangle(cr_, static_cast<double>(left), static_cast<double>(top),
@@ -173,7 +193,7 @@ void CairoPainter::DrawPicture(const Picture& picture, const Rect& dest, bool fl
         // Rotated or skewed: a raster as large as the picture appears, drawn transformed.
         const int pw = std::clamp(static_cast<int>(std::ceil(std::hypot(d.xx, d.yx))), 1, MaxRasterSide);
         const int ph = std::clamp(static_cast<int>(std::ceil(std::hypot(d.xy, d.yy))), 1, MaxRasterSide);
-        if (SurfacePtr image = cache_.Raster(*raster, pw, ph, false, false)) {
+        if (SurfacePtr image = cache_.Raster(*raster, pw, ph, false, false, Grey())) {
             cairo_matrix_t m;
             cairo_matrix_init(&m, d.xx / pw, d.yx / pw, d.xy / ph, d.yy / ph, d.x0, d.y0);
             cairo_set_matrix(cr_, &m);
@@ -244,8 +264,9 @@ void CairoPainter::DrawText(std::string_view text, const TextStyle& style, const
                      inkTop = std::floor(layout->InkY() - margin);
         const int rw = static_cast<int>(std::ceil(layout->InkX() + layout->InkWidth() + margin) - inkLeft);
         const int rh = static_cast<int>(std::ceil(layout->InkY() + layout->InkHeight() + margin) - inkTop);
-        const std::string key = fmt::format("text|{}|{:08x}|{:08x}|{:.2f}", layout->Key(), Pack(style.color),
-                                            Pack(style.strokeColor), strokePx);
+        const std::string key =
+            fmt::format("text|{}|{:08x}|{:08x}|{:.2f}{}", layout->Key(), Pack(style.color),
+                        Pack(style.strokeColor), strokePx, Grey() ? "|grey" : "");
         SurfacePtr image = cache_.Find(key);
         if (!image) {
             image.reset(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, rw, rh));
@@ -262,6 +283,8 @@ void CairoPainter::DrawText(std::string_view text, const TextStyle& style, const
             cairo_set_source_rgba(tcr, style.color.r, style.color.g, style.color.b, style.color.a);
             pango_cairo_show_layout(tcr, layout->Get());
             cairo_destroy(tcr);
+            if (Grey())
+                DesaturateSurface(image.get());
             cache_.Store(key, image.get());
         }
         cairo_save(cr_);
@@ -290,8 +313,7 @@ void CairoPainter::DrawText(std::string_view text, const TextStyle& style, const
     }
     cairo_set_source_rgba(cr_, style.color.r, style.color.g, style.color.b, style.color.a);
     pango_cairo_show_layout(cr_, layout->Get());
-    cairo_pop_group_to_source(cr_);
-    cairo_paint_with_alpha(cr_, Opacity());
+    PaintGroup();
     cairo_restore(cr_);
     ++stats_.textDraws;
 }

@@ -43,6 +43,7 @@ public:
     void Transform(const Affine& t) override;
     void ClipRect(const Rect& r) override;
     void MultiplyOpacity(float alpha) override;
+    void Desaturate() override;
 
     void DrawPicture(const Picture& picture, const Rect& dest, bool flipX = false,
                      bool flipY = false) override;
@@ -57,7 +58,14 @@ public:
     const Stats& GetStats() const { return stats_; }
 
 private:
-    float Opacity() const { return opacity_.back(); }
+    struct State {
+        float opacity = 1;
+        bool grey = false;
+    };
+    float Opacity() const { return state_.back().opacity; }
+    bool Grey() const { return state_.back().grey; }
+    // Paints the group pushed by cairo_push_group, in grey when the state asks for it.
+    void PaintGroup();
     float DeviceScale() const;
     void SetSource(const Color& color);
     void RoundedRectPath(const Rect& r, float radius);
@@ -69,7 +77,7 @@ private:
     eng::RenderTarget* target_ = nullptr;
     PictureCache& cache_;
     Fonts& fonts_;
-    std::vector<float> opacity_{1.0f};
+    std::vector<State> state_{State{}};
     Stats stats_;
 };
 

@@ -74,6 +74,41 @@ SurfacePtr ScaleSurface(cairo_surface_t* source, int width, int height, bool fli
     return out;
 }
 
+void DesaturateSurface(cairo_surface_t* surface) {
+    if (!surface || cairo_surface_get_type(surface) != CAIRO_SURFACE_TYPE_IMAGE ||
+        cairo_image_surface_get_format(surface) != CAIRO_FORMAT_ARGB32)
+        return;
+    cairo_surface_flush(surface);
+    unsigned char* data = cairo_image_surface_get_data(surface);
+    const int w = cairo_image_surface_get_width(surface), h = cairo_image_surface_get_height(surface);
+    const int stride = cairo_image_surface_get_stride(surface);
+    for (int y = 0; y < h; ++y) {
+        auto* row = reinterpret_cast<std::uint32_t*>(data + static_cast<std::ptrdiff_t>(y) * stride);
+        for (int x = 0; x < w; ++x) {
+            const std::uint32_t p = row[x];
+            // Premultiplied channels scale with alpha alike, so their luminance stays premultiplied.
+            const std::uint32_t l =
+                (((p >> 16) & 0xff) * 77 + ((p >> 8) & 0xff) * 150 + (p & 0xff) * 29 + 128) >> 8;
+            row[x] = (p & 0xff000000u) | (l << 16) | (l << 8) | l;
+        }
+    }
+    cairo_surface_mark_dirty(surface);
+}
+
+SurfacePtr DesaturatedCopy(cairo_surface_t* surface) {
+    if (!surface)
+        return nullptr;
+    const int w = cairo_image_surface_get_width(surface), h = cairo_image_surface_get_height(surface);
+    SurfacePtr copy(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h));
+    cairo_t* cr = cairo_create(copy.get());
+    cairo_set_source_surface(cr, surface, 0, 0);
+    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+    cairo_paint(cr);
+    cairo_destroy(cr);
+    DesaturateSurface(copy.get());
+    return copy;
+}
+
 void RasterPicture::DrawDirect(cairo_t* cr) const {
     // Without vectors, draw a raster of the size the unit square covers on the device.
     double ux = 1, uy = 0, vx = 0, vy = 1;
@@ -104,34 +139,36 @@ PictureCache::PictureCache(std::size_t budgetBytes) : budget_(budgetBytes) {}
 
 PictureCache::~PictureCache() = default;
 
-SurfacePtr PictureCache::Raster(const RasterPicture& picture, int width, int height, bool flipX, bool flipY) {
+SurfacePtr PictureCache::Raster(const RasterPicture& picture, int width, int height, bool flipX, bool flipY,
+                                bool grey) {
     if (width <= 0 || height <= 0)
         return nullptr;
-    std::string key =
-        fmt::format("{}|{}x{}{}{}", picture.CacheKey(), width, height, flipX ? "h" : "", flipY ? "v" : "");
     const std::uint64_t revision = picture.ContentRevision();
-    if (auto it = entries_.find(key); it != entries_.end()) {
-        if (it->second->revision == revision) {
-            lru_.splice(lru_.begin(), lru_, it->second);
-            ++hits_;
-            return ShareSurface(it->second->surface.get());
-        }
-        bytes_ -= it->second->bytes;
-        lru_.erase(it->second);
-        entries_.erase(it);
+    const std::string key =
+        fmt::format("{}|{}x{}{}{}", picture.CacheKey(), width, height, flipX ? "h" : "", flipY ? "v" : "");
+    if (grey) {
+        const std::string greyKey = key + "|grey";
+        if (SurfacePtr found = Find(greyKey, revision))
+            return found;
+        SurfacePtr colour = Raster(picture, width, height, flipX, flipY, false);
+        if (!colour)
+            return nullptr;
+        SurfacePtr made = DesaturatedCopy(colour.get());
+        Store(greyKey, made.get(), revision);
+        return made;
     }
-    ++misses_;
+    if (SurfacePtr found = Find(key, revision))
+        return found;
     SurfacePtr surface = picture.Rasterize(width, height, flipX, flipY);
     if (!surface)
         return nullptr;
-    SurfacePtr result = ShareSurface(surface.get());
-    Insert(std::move(key), std::move(surface), revision);
-    return result;
+    Store(key, surface.get(), revision);
+    return surface;
 }
 
-SurfacePtr PictureCache::Find(const std::string& key) {
+SurfacePtr PictureCache::Find(const std::string& key, std::uint64_t revision) {
     auto it = entries_.find(key);
-    if (it == entries_.end()) {
+    if (it == entries_.end() || it->second->revision != revision) {
         ++misses_;
         return nullptr;
     }
@@ -140,15 +177,19 @@ SurfacePtr PictureCache::Find(const std::string& key) {
     return ShareSurface(it->second->surface.get());
 }
 
-void PictureCache::Store(const std::string& key, cairo_surface_t* surface) {
+void PictureCache::Store(const std::string& key, cairo_surface_t* surface, std::uint64_t revision) {
     if (!surface)
         return;
+    Erase(key);
+    Insert(key, ShareSurface(surface), revision);
+}
+
+void PictureCache::Erase(const std::string& key) {
     if (auto it = entries_.find(key); it != entries_.end()) {
         bytes_ -= it->second->bytes;
         lru_.erase(it->second);
         entries_.erase(it);
     }
-    Insert(key, ShareSurface(surface), 0);
 }
 
 void PictureCache::Insert(std::string key, SurfacePtr surface, std::uint64_t revision) {

@@ -28,6 +28,10 @@ SurfacePtr ShareSurface(cairo_surface_t* surface);
 SurfacePtr SurfaceFromTexture(const eng::Texture& texture);
 /// `source` resampled to width x height (box-filtered when shrinking), mirrored as asked.
 SurfacePtr ScaleSurface(cairo_surface_t* source, int width, int height, bool flipX, bool flipY);
+/// Turns an ARGB32 image surface into shades of grey, in place (luminance, alpha kept).
+void DesaturateSurface(cairo_surface_t* surface);
+/// A grey copy of an ARGB32 image surface.
+SurfacePtr DesaturatedCopy(cairo_surface_t* surface);
 
 /// A picture the cairo renderer can rasterise: every picture made by LoadPictureFile and
 /// PictureFromTexture is one.
@@ -55,12 +59,15 @@ public:
     PictureCache(const PictureCache&) = delete;
     PictureCache& operator=(const PictureCache&) = delete;
 
-    /// The raster of `picture` at width x height pixels, made on first request.
-    SurfacePtr Raster(const RasterPicture& picture, int width, int height, bool flipX, bool flipY);
-    /// Any raster stored under a key of the caller's (text rasters); null when absent.
-    SurfacePtr Find(const std::string& key);
+    /// The raster of `picture` at width x height pixels, made on first request; in shades of
+    /// grey when asked (grayed elements).
+    SurfacePtr Raster(const RasterPicture& picture, int width, int height, bool flipX, bool flipY,
+                      bool grey = false);
+    /// Any raster stored under a key of the caller's (text rasters); null when absent or when
+    /// it was stored for another content revision.
+    SurfacePtr Find(const std::string& key, std::uint64_t revision = 0);
     /// Stores a raster under a key of the caller's.
-    void Store(const std::string& key, cairo_surface_t* surface);
+    void Store(const std::string& key, cairo_surface_t* surface, std::uint64_t revision = 0);
 
     /// Bytes of raster memory held.
     std::size_t Bytes() const { return bytes_; }
@@ -83,6 +90,7 @@ private:
     };
     using Lru = std::list<Entry>;
     void Insert(std::string key, SurfacePtr surface, std::uint64_t revision);
+    void Erase(const std::string& key);
     void Evict();
 
     std::size_t budget_;

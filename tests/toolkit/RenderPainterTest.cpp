@@ -199,6 +199,38 @@ TEST_F(PainterTest, OpacityAndClipApplyToPicturesToo) {
     EXPECT_EQ(image.GetPixel(5, 5).a, 0) << "right of the clip";
 }
 
+TEST_F(PainterTest, GrayedDrawingHasNoColourUntilRestore) {
+    auto part = Load("render/part.svg");
+    ASSERT_TRUE(part);
+    tk::TextStyle style;
+    style.color = {1, 0, 0, 1};
+    const Texture image = Paint(120, 40, 1, [&](CairoPainter& p) {
+        p.Save();
+        p.Desaturate();
+        p.DrawPicture(*part, {0, 0, 40, 30});
+        p.FillRect({40, 0, 20, 20}, {0, 0.8f, 0.2f, 1});
+        p.DrawText("[color=#00FF00]Go[/color]!", style, {60, 0, 60, 30});
+        p.Save();
+        p.Transform(tk::Affine::Rotate(0.3f));
+        p.FillEllipse({45, 20, 10, 10}, {0, 0, 1, 1});
+        p.Restore();
+        p.Restore();
+        p.FillRect({0, 32, 10, 8}, {1, 0, 0, 1});
+    });
+    int coloured = 0;
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 120; ++x) {
+            const Color32 c = image.GetPixel(x, y);
+            coloured += (std::abs(c.r - c.g) > 1 || std::abs(c.g - c.b) > 1) ? 1 : 0;
+        }
+    EXPECT_EQ(coloured, 0);
+    EXPECT_LT(image.GetPixel(12, 12).r, 100) << "the dark circle is still dark";
+    EXPECT_EQ(image.GetPixel(5, 36), (Color32{255, 0, 0, 255})) << "colour is back after Restore";
+    // The grey raster is cached beside the coloured one, never instead of it.
+    const Texture colour = Paint(40, 30, 1, [&](CairoPainter& p) { p.DrawPicture(*part, {0, 0, 40, 30}); });
+    EXPECT_EQ(colour.GetPixel(30, 24), (Color32{0xd2, 0x45, 0x3c, 255}));
+}
+
 TEST_F(PainterTest, UnbalancedRestoreAndDegenerateTransformsAreHarmless) {
     const Texture image = Paint(8, 8, 1, [](CairoPainter& p) {
         p.Restore(); // nothing to restore: reported, ignored

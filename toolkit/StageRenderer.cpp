@@ -1,0 +1,48 @@
+#include "toolkit/StageRenderer.h"
+
+#include "toolkit/Stage.h"
+
+namespace tk {
+
+StageRenderer::StageRenderer(Stage& stage, PictureCache& cache, Fonts& fonts)
+    : stage_(stage), cache_(cache), fonts_(fonts) {
+    eng::Camera::AddDrawer(this);
+}
+
+StageRenderer::~StageRenderer() {
+    eng::Camera::RemoveDrawer(this);
+}
+
+bool StageRenderer::NeedsRedraw(const eng::Camera& /*camera*/) const {
+    return stage_.IsDirty();
+}
+
+void StageRenderer::Draw(const eng::Camera& camera, eng::RenderTarget& target) {
+    if (target.Empty())
+        return;
+    CairoPainter painter(target, stage_.ContentScale(), cache_, fonts_);
+    stage_.Paint(painter, camera.CullingMask());
+    lastStats_ = painter.GetStats();
+    ++draws_;
+}
+
+void StageRenderer::EndFrame() {
+    stage_.ClearDirty();
+}
+
+UICameras::UICameras() {
+    capture.SetCullingMask(eng::Camera::LayerBit(CaptureLayer));
+    capture.SetTargetTexture(&captureTarget);
+    capture.SetBackgroundColor({0, 0, 0, 0});
+    capture.SetDepth(-1);
+    ui.SetCullingMask(eng::Camera::LayerBit(CaptureLayer) | eng::Camera::LayerBit(UILayer));
+    ui.SetBackgroundColor({0, 0, 0, 1});
+    ui.SetDepth(0);
+}
+
+void UICameras::SetScreenSize(int width, int height) {
+    eng::RenderTarget::Screen().Resize(width, height);
+    captureTarget.Resize(width, height);
+}
+
+} // namespace tk
