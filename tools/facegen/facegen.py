@@ -21,6 +21,7 @@ The output is committed; builds never run this script.
 import argparse
 import math
 import os
+import re
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -530,6 +531,12 @@ def main():
     game = os.path.join(args.out, "assets/UI/Game")
     os.makedirs(game, exist_ok=True)
     os.makedirs(os.path.join(args.out, "assets/cfg"), exist_ok=True)
+    # Pictures of parts that no longer exist go; files of other kinds in the package stay.
+    pattern = re.compile(r"^(" + "|".join(re.escape(row[1]) for row in LAYERS) + r")_\d+s?\.svg$")
+    keep = {p.name + ".svg" for p in parts} | {p.name + "s.svg" for p in parts}
+    for f in os.listdir(game):
+        if pattern.match(f) and f not in keep:
+            os.remove(os.path.join(game, f))
     for p in parts:
         with open(os.path.join(game, p.name + ".svg"), "w", encoding="utf-8") as f:
             f.write(picture_svg(p))
