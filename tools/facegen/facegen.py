@@ -411,7 +411,9 @@ def thumb_svg(p):
     box.merge(p.box)
     ghost = []
     mirror = ""
-    if p.plural:
+    # Both pieces of a pair show, except ears, which would be too small to tell apart.
+    both = p.plural and p.layer != "Ear"
+    if both:
         box.add(AREA - p.box.x0, p.box.y0)
         box.add(AREA - p.box.x1, p.box.y1)
     if p.layer in ("F.Hair", "B.Hair", "Hat"):
@@ -433,7 +435,7 @@ def thumb_svg(p):
         tx = THUMB / 2 - box.cx * s
         ty = THUMB / 2 - box.cy * s
     inner = "".join(x.xml() for x in shapes)
-    if p.plural:
+    if both:
         mirror = f'<use xlink:href="#p" transform="matrix(-1 0 0 1 {AREA} 0)"/>'
         inner = f'<g id="p">{inner}</g>{mirror}'
     ghost_xml = "".join(g.xml() for g in ghost)
