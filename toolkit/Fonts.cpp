@@ -251,3 +251,18 @@ void Fonts::ClearLayouts() {
 }
 
 } // namespace tk
+
+// Fontconfig and pango keep their font caches for the life of the process and never free them.
+// In builds with the leak checker every program that lays out text would otherwise end with a
+// leak report about them; leaks of our own are still reported. Unused in other builds.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libfontconfig.so\n"
+           "leak:libpango-1.0.so\n"
+           "leak:libpangoft2-1.0.so\n"
+           "leak:libpangocairo-1.0.so\n";
+}
+
+// The suppressed caches need no mention at every exit.
+extern "C" const char* __lsan_default_options() {
+    return "print_suppressions=0";
+}

@@ -103,13 +103,3 @@ std::filesystem::path FixturePath(const std::string& relative) {
 }
 
 } // namespace mivo::test
-
-// Fontconfig and pango keep their font caches for the life of the process and never free them;
-// the leak checker would report that as a leak in every test that lays out text or loads a
-// picture. Whatever our own code leaks is still reported.
-extern "C" const char* __lsan_default_suppressions() {
-    return "leak:libfontconfig.so\n"
-           "leak:libpango-1.0.so\n"
-           "leak:libpangoft2-1.0.so\n"
-           "leak:libpangocairo-1.0.so\n";
-}
