@@ -308,7 +308,10 @@ std::string Application::SystemLanguage() {
 }
 
 void Application::SetSystemLanguage(std::string language) {
-    State().language = std::move(language);
+    if (language.empty())
+        State().language.reset();
+    else
+        State().language = std::move(language);
 }
 
 void Application::OpenURL(std::string_view url) {

@@ -39,7 +39,7 @@ public:
     static void SetInternetReachability(NetworkReachability reachability);
     /// The system language key ("English", "ChineseSimplified", ...): from LANGUAGE, LC_ALL,
     /// LC_MESSAGES and LANG, "English" when none names one of the 13 languages; unless
-    /// SetSystemLanguage fixed it.
+    /// SetSystemLanguage fixed it (an empty key goes back to the system's).
     static std::string SystemLanguage();
     static void SetSystemLanguage(std::string language);
     /// Maps a locale name ("de_DE.UTF-8", "zh_TW", "pt-BR") to a language key, or "" when the

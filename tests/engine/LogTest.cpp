@@ -1,0 +1,158 @@
+#include "engine/Log.h"
+
+#include "tests/engine/LogCapture.h"
+#include "tests/support/TempDataDir.h"
+
+#include <fstream>
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <iterator>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+
+namespace {
+
+struct Heard {
+    std::string who;
+    std::string message;
+    friend bool operator==(const Heard&, const Heard&) = default;
+};
+
+} // namespace
+
+TEST(LogStream, NumbersItsKindsAsThePlatformDoes) {
+    EXPECT_EQ(static_cast<int>(eng::LogKind::Error), 0);
+    EXPECT_EQ(static_cast<int>(eng::LogKind::Assert), 1);
+    EXPECT_EQ(static_cast<int>(eng::LogKind::Warning), 2);
+    EXPECT_EQ(static_cast<int>(eng::LogKind::Log), 3);
+    EXPECT_EQ(static_cast<int>(eng::LogKind::Exception), 4);
+
+    mivo::test::LogCapture log;
+    eng::Log("plain");
+    eng::LogWarning("careful");
+    eng::LogError("没查到：key");
+    eng::LogException("thrown", "at frame 3");
+    ENG_ASSERT(1 + 1 == 3);
+    ASSERT_EQ(log.messages.size(), 5u);
+    EXPECT_EQ(log.messages[0], std::make_pair(eng::LogKind::Log, std::string("plain")));
+    EXPECT_EQ(log.messages[1], std::make_pair(eng::LogKind::Warning, std::string("careful")));
+    EXPECT_EQ(log.messages[2], std::make_pair(eng::LogKind::Error, std::string("没查到：key")));
+    EXPECT_EQ(log.messages[3].first, eng::LogKind::Exception);
+    EXPECT_EQ(log.messages[4].first, eng::LogKind::Assert);
+    EXPECT_THAT(log.messages[4].second, HasSubstr("1 + 1 == 3"));
+    EXPECT_THAT(log.messages[4].second, HasSubstr("LogTest.cpp:"));
+}
+
+TEST(LogStream, ListenersHearTheStackTraceAndMayChangeTheListenersWhileCalled) {
+    eng::LogStream::SetQuiet(true);
+    std::vector<Heard> heard;
+    int second = 0;
+    int late = 0;
+    const int first =
+        eng::LogStream::AddListener([&](std::string_view message, std::string_view trace, eng::LogKind) {
+            heard.push_back({"first", std::string(message) + "|" + std::string(trace)});
+            if (message == "one") {
+                // Removing a listener that has not been called yet silences it for this message;
+                // one added now first hears the next message.
+                eng::LogStream::RemoveListener(second);
+                late = eng::LogStream::AddListener([&](std::string_view m, std::string_view, eng::LogKind) {
+                    heard.push_back({"late", std::string(m)});
+                });
+            }
+        });
+    second = eng::LogStream::AddListener([&](std::string_view m, std::string_view, eng::LogKind) {
+        heard.push_back({"second", std::string(m)});
+    });
+
+    eng::LogStream::Write(eng::LogKind::Error, "one", "trace");
+    eng::LogStream::Write(eng::LogKind::Log, "two");
+    eng::LogStream::RemoveListener(first);
+    eng::LogStream::RemoveListener(late);
+    eng::LogStream::RemoveListener(12345);
+    eng::LogStream::Write(eng::LogKind::Log, "three");
+    eng::LogStream::SetQuiet(false);
+
+    EXPECT_THAT(heard,
+                ElementsAre(Heard{"first", "one|trace"}, Heard{"first", "two|"}, Heard{"late", "two"}));
+}
+
+TEST(LogStream, WhatAListenerLogsDoesNotComeBackToTheListeners) {
+    mivo::test::TempDataDir dir;
+    const auto file = dir.Data() / "mivo.log";
+    eng::LogStream::SetFile(file);
+    eng::LogStream::SetQuiet(true);
+    int calls = 0;
+    const int handle =
+        eng::LogStream::AddListener([&](std::string_view message, std::string_view, eng::LogKind) {
+            ++calls;
+            eng::LogError(std::string("reporting failed for ") + std::string(message));
+        });
+    eng::LogError("original");
+    eng::LogStream::RemoveListener(handle);
+    eng::LogStream::SetQuiet(false);
+    eng::LogStream::SetFile({});
+
+    EXPECT_EQ(calls, 1);
+    std::ifstream in(file);
+    const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    EXPECT_THAT(text, HasSubstr("[error] original"));
+    EXPECT_THAT(text, HasSubstr("[error] reporting failed for original"));
+}
+
+TEST(LogStream, AppendsToTheLogFileAcrossOpenings) {
+    mivo::test::TempDataDir dir;
+    const auto file = dir.Data() / "logs" / "mivo.log";
+    eng::LogStream::SetQuiet(true);
+    eng::LogStream::SetFile(file);
+    EXPECT_EQ(eng::LogStream::File(), file);
+    eng::Log("first run");
+    eng::LogStream::SetFile({});
+    eng::Log("not in the file");
+    eng::LogStream::SetFile(file);
+    eng::LogWarning("second run");
+    eng::LogStream::Write(eng::LogKind::Exception, "boom", "frame 1\nframe 2\n");
+    eng::LogStream::SetFile({});
+    eng::LogStream::SetQuiet(false);
+
+    std::ifstream in(file);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    ASSERT_EQ(lines.size(), 5u);
+    EXPECT_THAT(lines[0], HasSubstr("[log] first run"));
+    EXPECT_THAT(lines[1], HasSubstr("[warning] second run"));
+    EXPECT_THAT(lines[2], HasSubstr("[exception] boom"));
+    EXPECT_EQ(lines[3], "frame 1");
+    EXPECT_EQ(lines[4], "frame 2");
+    // Each line starts with the local date and time.
+    EXPECT_THAT(lines[0], ::testing::MatchesRegex("[0-9]{4}-[0-9]{2}-[0-9]{2} [0-9:.]+ .*"));
+}
+
+TEST(LogStream, AThrowingListenerDoesNotStopTheOthers) {
+    eng::LogStream::SetQuiet(true);
+    int heard = 0;
+    const int bad = eng::LogStream::AddListener(
+        [](std::string_view, std::string_view, eng::LogKind) { throw std::runtime_error("listener broke"); });
+    const int good =
+        eng::LogStream::AddListener([&](std::string_view, std::string_view, eng::LogKind) { ++heard; });
+    eng::Log("hello");
+    eng::LogStream::RemoveListener(bad);
+    eng::LogStream::RemoveListener(good);
+    eng::LogStream::SetQuiet(false);
+    EXPECT_EQ(heard, 1);
+}
+
+TEST(LogStream, CallGuardedTurnsAnExceptionIntoALoggedException) {
+    mivo::test::LogCapture log;
+    EXPECT_TRUE(eng::CallGuarded("nothing thrown", [] {}));
+    EXPECT_FALSE(eng::CallGuarded("loading the table", [] { throw std::out_of_range("row 7"); }));
+    EXPECT_FALSE(eng::CallGuarded("odd throw", [] { throw 42; }));
+    ASSERT_EQ(log.messages.size(), 2u);
+    EXPECT_EQ(log.messages[0],
+              std::make_pair(eng::LogKind::Exception, std::string("loading the table: row 7")));
+    EXPECT_EQ(log.messages[1].first, eng::LogKind::Exception);
+}
