@@ -63,6 +63,9 @@ public:
     virtual void ClipRect(const Rect& r) = 0;
     /// Multiplies the opacity of everything drawn until the matching Restore.
     virtual void MultiplyOpacity(float alpha) = 0;
+    /// Draws everything until the matching Restore without colour (grayed elements); a painter
+    /// that cannot may ignore it.
+    virtual void Desaturate() {}
 
     /// Draws a picture stretched into `dest`, optionally mirrored about its centre.
     virtual void DrawPicture(const Picture& picture, const Rect& dest, bool flipX = false, bool flipY = false) = 0;

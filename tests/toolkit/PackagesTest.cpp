@@ -1,0 +1,357 @@
+#include "engine/Resources.h"
+#include "tests/toolkit/ToolkitFixture.h"
+#include "toolkit/Button.h"
+#include "toolkit/Controller.h"
+#include "toolkit/Image.h"
+#include "toolkit/List.h"
+#include "toolkit/Loader.h"
+#include "toolkit/ProgressBar.h"
+#include "toolkit/Shape.h"
+#include "toolkit/TextField.h"
+#include "toolkit/TextKeys.h"
+#include "toolkit/Transition.h"
+
+#include <gtest/gtest.h>
+
+namespace mivo::test {
+namespace {
+
+using tk::Packages;
+using tk::Vec2;
+
+constexpr std::string_view GamePackage = R"({
+  "components": {
+    "Btn": {
+      "kind": "button", "size": [200, 80],
+      "controllers": [ { "name": "button", "pages": ["up", "down"] } ],
+      "children": [
+        { "kind": "image", "name": "bg", "url": "ui://Game/btn_bg", "size": [200, 80],
+          "pages": { "button": { "look": { "down": { "alpha": 0.6 } } } } },
+        { "kind": "loader", "name": "icon", "xy": [10, 10], "size": [60, 60] },
+        { "kind": "text", "name": "title", "xy": [80, 0], "size": [120, 80], "fontSize": 30,
+          "color": "#FFFFFF", "align": "center", "valign": "middle" }
+      ]
+    },
+    "MainWnd": {
+      "size": [750, 1624], "pivot": [0.5, 0.5], "anchor": true,
+      "controllers": [ { "name": "_Model", "pages": ["normal", "empty"], "selected": "empty" } ],
+      "children": [
+        { "kind": "image", "name": "bg", "url": "ui://Game/bg", "flip": "horizontal" },
+        { "kind": "component", "name": "_MaleBtn", "url": "ui://Game/Btn", "xy": [100, 1200], "title": "男生",
+          "icon": "ui://Game/male" },
+        { "kind": "text", "name": "_DescLab", "xy": [0, 100], "size": [750, 60], "text": "选择你的性别开始",
+          "pages": { "_Model": { "visible": ["normal"] } } },
+        { "kind": "text", "name": "plain", "text": "<b>5 & 6</b>" },
+        { "kind": "group", "name": "_Bottom", "xy": [0, 1400], "children": [
+            { "kind": "list", "name": "_List", "size": [750, 200], "item": "ui://Game/Btn",
+              "layout": "row", "columnGap": 10, "virtual": true, "loop": true },
+            { "kind": "shape", "name": "line", "size": [750, 2], "fill": "#33333380" },
+            { "kind": "progress", "name": "bar", "size": [400, 20], "max": 50, "value": 25,
+              "children": [ { "kind": "shape", "name": "bar", "size": [400, 20] } ] }
+        ] }
+      ],
+      "transitions": [
+        { "name": "up_in", "tracks": [
+            { "target": "", "property": "xy", "keys": [
+                { "time": 0, "value": [375, 2436], "ease": "quadOut" }, { "time": 0.3, "value": [375, 812] } ] },
+            { "target": "_Bottom/line", "property": "alpha", "keys": [ { "time": 0, "value": 0 }, { "time": 0.3, "value": 1 } ] }
+        ] }
+      ]
+    }
+  }
+})";
+
+class PackagesTest : public ToolkitTest {
+protected:
+    PackagesTest() {
+        folder = WritePackage("Game", GamePackage, {"bg.svg", "btn_bg.svg", "male.svg", "部件_1.svg"});
+        tk::SetTextLocaliser([](std::string_view key) { return "<" + std::string(key) + ">"; });
+    }
+    ~PackagesTest() override { tk::SetTextLocaliser(nullptr); }
+
+    tk::Package* AddGame() { return Packages::Add((dir.Root() / "UI" / "Game").string()); }
+
+    std::filesystem::path folder;
+};
+
+TEST_F(PackagesTest, EveryPictureFileIsAnItemByItsStem) {
+    tk::Package* game = AddGame();
+    ASSERT_NE(game, nullptr);
+    EXPECT_EQ(game->Name(), "Game");
+    EXPECT_TRUE(game->HasImage("部件_1"));
+    EXPECT_TRUE(game->HasImage("bg"));
+    EXPECT_FALSE(game->HasImage("package"));
+    auto picture = Packages::GetPicture("ui://Game/部件_1");
+    ASSERT_NE(picture, nullptr);
+    EXPECT_EQ(picture->Size(), (Vec2{40, 30}));
+    EXPECT_EQ(picture, Packages::GetPicture("ui://Game/部件_1")) << "loaded once and shared";
+    EXPECT_TRUE(log.errors.empty()) << (log.errors.empty() ? "" : log.errors.front());
+}
+
+TEST_F(PackagesTest, AddingTwiceIsHarmlessAndRemovingForgetsThePackage) {
+    tk::Package* first = AddGame();
+    EXPECT_EQ(AddGame(), first);
+    EXPECT_EQ(Packages::Find("Game"), first);
+    EXPECT_TRUE(Packages::Remove("UI/Game"));
+    EXPECT_EQ(Packages::Find("Game"), nullptr);
+    EXPECT_FALSE(Packages::Remove("Game"));
+}
+
+TEST_F(PackagesTest, ResourcePathsResolveUnderTheAssetsFolderAndComponentsAddTheirPackage) {
+    const auto assets = eng::Resources::Root();
+    eng::Resources::SetRoot(dir.Root());
+    auto wnd = Packages::Create("Game", "MainWnd"); // not added yet: "UI/Game" is added first
+    EXPECT_NE(wnd, nullptr);
+    EXPECT_NE(Packages::Find("Game"), nullptr);
+    EXPECT_EQ(Packages::Add("UI/Game"), Packages::Find("Game"));
+    eng::Resources::SetRoot(assets);
+}
+
+TEST_F(PackagesTest, AComponentIsBuiltWithItsChildrenControllersAndTransitions) {
+    AddGame();
+    auto wnd = Packages::Create("Game", "MainWnd");
+    ASSERT_NE(wnd, nullptr);
+    EXPECT_TRUE(log.errors.empty()) << (log.errors.empty() ? "" : log.errors.front());
+    EXPECT_TRUE(log.warnings.empty()) << (log.warnings.empty() ? "" : log.warnings.front());
+
+    EXPECT_EQ(wnd->Name(), "MainWnd");
+    EXPECT_EQ(wnd->Size(), (Vec2{750, 1624}));
+    EXPECT_TRUE(wnd->PivotIsAnchor());
+
+    auto* bg = wnd->GetChild<tk::Image>("bg");
+    ASSERT_NE(bg, nullptr);
+    EXPECT_EQ(bg->Size(), (Vec2{40, 30})) << "natural size when none is given";
+    EXPECT_EQ(bg->GetFlip(), tk::Flip::Horizontal);
+
+    auto* male = wnd->GetChild<tk::Button>("_MaleBtn");
+    ASSERT_NE(male, nullptr);
+    EXPECT_EQ(male->Position(), (Vec2{100, 1200}));
+    EXPECT_EQ(male->Size(), (Vec2{200, 80}));
+    EXPECT_EQ(male->TextKey(), "男生");
+    EXPECT_EQ(male->Title(), "<男生>") << "a CJK text is a locale key";
+    ASSERT_NE(male->IconLoader(), nullptr);
+    EXPECT_EQ(male->IconLoader()->Url(), "ui://Game/male");
+    ASSERT_NE(male->GetController("button"), nullptr);
+
+    EXPECT_EQ(wnd->GetController("_Model")->SelectedPage(), "empty");
+    EXPECT_FALSE(wnd->GetChild("_DescLab")->Visible());
+    wnd->GetController("_Model")->SetSelectedIndex(0);
+    EXPECT_TRUE(wnd->GetChild("_DescLab")->Visible());
+
+    auto* plain = wnd->GetChild<tk::TextField>("plain");
+    EXPECT_EQ(plain->Text(), "<b>5 & 6</b>") << "other texts are shown as written";
+    EXPECT_TRUE(plain->TextKey().empty());
+
+    auto* bottom = wnd->GetChild<tk::Group>("_Bottom");
+    ASSERT_NE(bottom, nullptr);
+    EXPECT_EQ(bottom->Size(), (Vec2{750, 200})) << "as large as its children reach";
+    auto* list = wnd->GetChildByPath<tk::List>("_Bottom/_List");
+    ASSERT_NE(list, nullptr);
+    EXPECT_TRUE(list->IsLooping());
+    EXPECT_EQ(list->Layout(), tk::ListLayout::Row);
+    list->SetNumItems(10);
+    EXPECT_EQ(list->NumChildren(), 4) << "750 / 210 per cell";
+    auto* line = wnd->GetChildByPath<tk::Shape>("_Bottom/line");
+    EXPECT_NEAR(line->FillColor().a, 0x80 / 255.0f, 1e-6);
+    auto* bar = wnd->GetChildByPath<tk::ProgressBar>("_Bottom/bar");
+    ASSERT_NE(bar, nullptr);
+    EXPECT_DOUBLE_EQ(bar->Value(), 25);
+    EXPECT_FLOAT_EQ(bar->GetChild("bar")->Width(), 200);
+
+    auto* upIn = wnd->GetTransition("up_in");
+    ASSERT_NE(upIn, nullptr);
+    EXPECT_FLOAT_EQ(upIn->Duration(), 0.3f);
+    auto* raw = stage.Root().AddChild(std::move(wnd));
+    upIn->Play();
+    EXPECT_EQ(raw->Position(), (Vec2{375, 2436}));
+    Frames(20);
+    EXPECT_EQ(raw->Position(), (Vec2{375, 812}));
+}
+
+TEST_F(PackagesTest, InstancesOfAComponentAreIndependent) {
+    AddGame();
+    auto a = Packages::CreateAs<tk::Button>("Game", "Btn");
+    auto b = Packages::CreateAs<tk::Button>("Game", "Btn");
+    ASSERT_TRUE(a && b);
+    a->SetTitle("A");
+    a->GetController("button")->SetSelectedIndex(1);
+    EXPECT_EQ(b->Title(), "");
+    EXPECT_FLOAT_EQ(b->GetChild("bg")->Alpha(), 1);
+    EXPECT_FLOAT_EQ(a->GetChild("bg")->Alpha(), 0.6f);
+    EXPECT_EQ(Packages::CreateAs<tk::List>("Game", "Btn"), nullptr) << "a button is no list";
+}
+
+TEST_F(PackagesTest, RelocalisingLooksTheKeysUpAgain) {
+    AddGame();
+    auto* wnd = stage.Root().AddChild(Packages::Create("Game", "MainWnd"));
+    tk::SetTextLocaliser([](std::string_view key) { return "[" + std::string(key) + "]"; });
+    stage.Relocalise();
+    EXPECT_EQ(wnd->GetChild("_MaleBtn")->Text(), "[男生]");
+    EXPECT_EQ(wnd->GetChild("_DescLab")->Text(), "[选择你的性别开始]");
+    EXPECT_EQ(wnd->GetChild("plain")->Text(), "<b>5 & 6</b>");
+    wnd->GetChild("_DescLab")->SetText("fixed");
+    stage.Relocalise();
+    EXPECT_EQ(wnd->GetChild("_DescLab")->Text(), "fixed") << "an explicit text drops the key";
+}
+
+TEST_F(PackagesTest, MissingPackagesComponentsAndItemsAreReportedByName) {
+    AddGame();
+    struct Case {
+        const char* what;
+        std::function<bool()> act;
+        std::vector<std::string_view> message;
+    };
+    const Case cases[] = {
+        {"component", [] { return Packages::Create("Game", "NoWnd") == nullptr; }, {"\"Game\"", "\"NoWnd\""}},
+        {"package", [] { return Packages::Create("Nowhere", "Wnd") == nullptr; }, {"\"Nowhere\""}},
+        {"picture",
+         [] { return Packages::GetPicture("ui://Game/none") == nullptr; },
+         {"\"Game\"", "\"none\""}},
+        {"url", [] { return Packages::CreateFromUrl("Game/Btn") == nullptr; }, {"\"Game/Btn\"", "ui://"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_TRUE(c.act());
+        bool found = false;
+        for (const auto& e : log.errors) {
+            bool all = true;
+            for (auto part : c.message)
+                all = all && e.find(part) != std::string::npos;
+            found = found || all;
+        }
+        EXPECT_TRUE(found);
+    }
+}
+
+// Each malformed package keeps what is valid and names the package, component, child and field.
+TEST_F(PackagesTest, MalformedDeclarationsAreReportedByNameAndTheRestIsBuilt) {
+    struct Case {
+        const char* what;
+        std::string_view children;
+        std::vector<std::string_view> message;
+    };
+    const Case cases[] = {
+        {"bad size",
+         R"({ "kind": "image", "name": "pic", "size": "big" })",
+         {"\"pic\"", "\"size\"", "two numbers"}},
+        {"negative size",
+         R"({ "kind": "shape", "name": "s", "size": [-1, 5] })",
+         {"\"s\"", "\"size\"", "negative"}},
+        {"unknown kind", R"({ "kind": "slider", "name": "k" })", {"\"k\"", "\"kind\"", "slider"}},
+        {"missing kind", R"({ "name": "nokind" })", {"\"nokind\"", "\"kind\"", "missing"}},
+        {"missing picture",
+         R"({ "kind": "image", "name": "pic", "url": "ui://Broken/ghost" })",
+         {"\"pic\"", "\"url\"", "ui://Broken/ghost"}},
+        {"missing component",
+         R"({ "kind": "component", "name": "c", "url": "ui://Broken/Ghost" })",
+         {"\"c\"", "\"url\"", "Ghost"}},
+        {"bad colour",
+         R"({ "kind": "text", "name": "t", "color": "red" })",
+         {"\"t\"", "\"color\"", "\"red\""}},
+        {"bad enum",
+         R"({ "kind": "text", "name": "t", "align": "middle" })",
+         {"\"t\"", "\"align\"", "left, center, right"}},
+        {"bad page",
+         R"({ "kind": "shape", "name": "p", "pages": { "_C": { "visible": [7] } } })",
+         {"\"p\"", "pages/_C/visible", "no page 7"}},
+        {"no controller",
+         R"({ "kind": "shape", "name": "p", "pages": { "_X": { "visible": [0] } } })",
+         {"\"p\"", "pages/_X", "no controller"}},
+        {"not an object", R"(42)", {"child \"#0\"", "expected an object"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Packages::Clear();
+        log.errors.clear();
+        std::string json = R"({ "components": { "Wnd": { "size": [100, 100],
+            "controllers": [ { "name": "_C", "pages": ["a", "b"] } ],
+            "children": [ )" +
+                           std::string(c.children) +
+                           R"(, { "kind": "shape", "name": "ok", "size": [10, 10] } ] } } })";
+        WritePackage("Broken", json);
+        ASSERT_NE(Packages::Add((dir.Root() / "UI" / "Broken").string()), nullptr);
+        bool found = false;
+        for (const auto& e : log.errors) {
+            bool all = e.find("UI package \"Broken\", component \"Wnd\"") != std::string::npos;
+            for (auto part : c.message)
+                all = all && e.find(part) != std::string::npos;
+            found = found || all;
+        }
+        EXPECT_TRUE(found) << (log.errors.empty() ? "no error" : log.errors.front());
+        auto wnd = Packages::Create("Broken", "Wnd");
+        ASSERT_NE(wnd, nullptr);
+        EXPECT_NE(wnd->GetChild("ok"), nullptr) << "the valid child is kept";
+    }
+}
+
+TEST_F(PackagesTest, ProblemsAreReportedOnceAtAddingNotAtEveryCreation) {
+    WritePackage("Broken", R"({ "components": { "Wnd": { "children": [
+        { "kind": "image", "name": "pic", "url": "ui://Broken/ghost", "colour": "#fff" } ] } } })");
+    Packages::Add((dir.Root() / "UI" / "Broken").string());
+    EXPECT_EQ(log.errors.size(), 1u);
+    EXPECT_TRUE(log.HasWarning({"\"pic\"", "\"colour\"", "unknown field"}));
+    for (int i = 0; i < 3; ++i)
+        EXPECT_NE(Packages::Create("Broken", "Wnd"), nullptr);
+    EXPECT_EQ(log.errors.size(), 1u);
+}
+
+TEST_F(PackagesTest, UnreadablePackageFilesAreReportedAndKeepTheirImages) {
+    struct Case {
+        const char* what;
+        std::string_view json;
+        std::string_view message;
+    };
+    for (const Case& c :
+         {Case{"not json", "{ components: ", "not valid JSON"}, Case{"no object", "[1, 2]", "an object"},
+          Case{"components not an object", R"({ "components": [] })", "\"components\""},
+          Case{"no package.json", "", "no package.json"}}) {
+        SCOPED_TRACE(c.what);
+        Packages::Clear();
+        log.errors.clear();
+        std::filesystem::remove_all(dir.Root() / "UI" / "Odd");
+        WritePackage("Odd", c.json, {"pic.svg"});
+        tk::Package* odd = Packages::Add((dir.Root() / "UI" / "Odd").string());
+        ASSERT_NE(odd, nullptr);
+        EXPECT_TRUE(odd->HasImage("pic"));
+        EXPECT_TRUE(log.HasError({"\"Odd\"", c.message}));
+    }
+    EXPECT_EQ(Packages::Add((dir.Root() / "UI" / "Missing").string()), nullptr);
+    EXPECT_TRUE(log.HasError({"\"Missing\"", "no folder"}));
+}
+
+TEST_F(PackagesTest, AComponentThatContainsItselfIsRefused) {
+    WritePackage("Loop", R"({ "components": {
+        "A": { "children": [ { "kind": "component", "name": "b", "url": "ui://Loop/B" } ] },
+        "B": { "children": [ { "kind": "component", "name": "a", "url": "ui://Loop/A" } ] } } })");
+    Packages::Add((dir.Root() / "UI" / "Loop").string());
+    EXPECT_TRUE(log.HasError({"\"Loop\"", "nest too deep"}));
+    auto a = Packages::Create("Loop", "A");
+    ASSERT_NE(a, nullptr) << "built as far as it goes";
+}
+
+TEST(TextKeys, CjkTextsAreLocaleKeysAndColourTagsAreTheOnlyMarkup) {
+    struct Case {
+        std::string_view text;
+        bool key;
+    };
+    for (const Case& c :
+         {Case{"保存[大]", true}, Case{"Save", false}, Case{"您要退出游戏吗？", true}, Case{"lv.3", false},
+          Case{"", false}, Case{"１２", true}, Case{"\xE4\xB8", false}}) {
+        SCOPED_TRACE(std::string(c.text));
+        EXPECT_EQ(tk::IsLocaleKey(c.text), c.key);
+    }
+    struct Strip {
+        std::string_view in;
+        std::string_view out;
+    };
+    for (const Strip& s :
+         {Strip{"[color=#FF0000]red[/color] and <b>&amp;</b>", "red and <b>&amp;</b>"},
+          Strip{"[color=#12345678]a[/color]", "a"}, Strip{"[color=red]x[/color]", "[color=red]x"},
+          Strip{"[color=#FF00]y", "[color=#FF00]y"}}) {
+        SCOPED_TRACE(std::string(s.in));
+        EXPECT_EQ(tk::StripColorMarkup(s.in), s.out);
+    }
+}
+
+} // namespace
+} // namespace mivo::test

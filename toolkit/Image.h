@@ -1,0 +1,39 @@
+#pragma once
+
+#include "toolkit/Element.h"
+
+#include <memory>
+#include <string>
+
+namespace tk {
+
+class Picture;
+
+/// Mirroring of a picture about its centre.
+enum class Flip : std::uint8_t { None, Horizontal, Vertical, Both };
+
+/// A picture stretched over the element's box, optionally mirrored. Scaling and rotation
+/// happen about the pivot like for every element.
+class Image : public Element {
+public:
+    /// Shows the picture of an item url ("ui://Game/bg"); a missing item is logged and shows nothing.
+    void SetUrl(std::string url);
+    const std::string& Url() const { return url_; }
+    /// Shows a picture directly (the url is cleared).
+    void SetPicture(std::shared_ptr<const Picture> picture);
+    const std::shared_ptr<const Picture>& GetPicture() const { return picture_; }
+    /// Mirroring.
+    void SetFlip(Flip flip);
+    Flip GetFlip() const { return flip_; }
+    /// Sets the size to the picture's natural size (nothing without a picture).
+    void SizeToPicture();
+
+    void Paint(Painter& painter) const override;
+
+private:
+    std::string url_;
+    std::shared_ptr<const Picture> picture_;
+    Flip flip_ = Flip::None;
+};
+
+} // namespace tk

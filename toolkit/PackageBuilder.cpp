@@ -1,0 +1,993 @@
+#include "toolkit/PackageBuilder.h"
+
+#include "engine/Log.h"
+#include "toolkit/Button.h"
+#include "toolkit/Controller.h"
+#include "toolkit/Image.h"
+#include "toolkit/List.h"
+#include "toolkit/Loader.h"
+#include "toolkit/Packages.h"
+#include "toolkit/Painter.h"
+#include "toolkit/ProgressBar.h"
+#include "toolkit/Shape.h"
+#include "toolkit/TextField.h"
+#include "toolkit/TextKeys.h"
+#include "toolkit/Transition.h"
+
+#include <algorithm>
+#include <cctype>
+#include <initializer_list>
+#include <set>
+#include <vector>
+
+namespace tk {
+
+namespace {
+
+using eng::Json;
+
+// Components nest; deeper than this is taken as a component that contains itself.
+constexpr int MaxDepth = 24;
+
+std::string Quoted(std::string_view s) {
+    return "\"" + std::string(s) + "\"";
+}
+
+// Where a value sits, for messages: package, component, child path.
+struct Where {
+    std::string package;
+    std::string component;
+    std::string child;
+
+    std::string Describe(std::string_view field = {}) const {
+        std::string text = "UI package " + Quoted(package);
+        if (!component.empty())
+            text += ", component " + Quoted(component);
+        if (!child.empty())
+            text += ", child " + Quoted(child);
+        if (!field.empty())
+            text += ", field " + Quoted(field);
+        return text;
+    }
+    Where Child(std::string_view name) const {
+        Where w = *this;
+        w.child = child.empty() ? std::string(name) : child + "/" + std::string(name);
+        return w;
+    }
+};
+
+// Reads the members of one JSON object, reporting every wrong type or value by name.
+class Reader {
+public:
+    Reader(const Where& where, const Json& object) : where_(where), object_(object) {}
+
+    const Where& Place() const { return where_; }
+    const Json& Object() const { return object_; }
+    bool Has(const char* field) const { return object_.contains(field); }
+
+    void Error(std::string_view field, const std::string& problem) const {
+        ReportPackageProblem(where_.Describe(field) + ": " + problem);
+    }
+
+    std::optional<float> Number(const char* field) const {
+        auto it = object_.find(field);
+        if (it == object_.end())
+            return std::nullopt;
+        if (!it->is_number()) {
+            Error(field, "expected a number");
+            return std::nullopt;
+        }
+        return it->get<float>();
+    }
+    std::optional<bool> Bool(const char* field) const {
+        auto it = object_.find(field);
+        if (it == object_.end())
+            return std::nullopt;
+        if (!it->is_boolean()) {
+            Error(field, "expected true or false");
+            return std::nullopt;
+        }
+        return it->get<bool>();
+    }
+    std::optional<std::string> String(const char* field) const {
+        auto it = object_.find(field);
+        if (it == object_.end())
+            return std::nullopt;
+        if (!it->is_string()) {
+            Error(field, "expected a text");
+            return std::nullopt;
+        }
+        return it->get<std::string>();
+    }
+    std::optional<Vec2> Pair(const char* field, bool allowSingle = false) const {
+        auto it = object_.find(field);
+        if (it == object_.end())
+            return std::nullopt;
+        return PairOf(*it, field, allowSingle);
+    }
+    std::optional<Vec2> PairOf(const Json& value, std::string_view field, bool allowSingle = false) const {
+        if (allowSingle && value.is_number())
+            return Vec2{value.get<float>(), value.get<float>()};
+        if (!value.is_array() || value.size() != 2 || !value[0].is_number() || !value[1].is_number()) {
+            Error(field,
+                  allowSingle ? "expected a number or two numbers [x, y]" : "expected two numbers [x, y]");
+            return std::nullopt;
+        }
+        return Vec2{value[0].get<float>(), value[1].get<float>()};
+    }
+    std::optional<Color> ColorValue(const char* field) const {
+        auto text = String(field);
+        if (!text)
+            return std::nullopt;
+        Color color;
+        if (!Color::Parse(text->c_str(), color)) {
+            Error(field, "expected a colour \"#RRGGBB\" or \"#RRGGBBAA\", not " + Quoted(*text));
+            return std::nullopt;
+        }
+        return color;
+    }
+    template <class E>
+    std::optional<E> Choice(const char* field,
+                            std::initializer_list<std::pair<std::string_view, E>> choices) const {
+        auto text = String(field);
+        if (!text)
+            return std::nullopt;
+        std::string allowed;
+        for (const auto& [name, value] : choices) {
+            if (name == *text)
+                return value;
+            allowed += (allowed.empty() ? "" : ", ") + std::string(name);
+        }
+        Error(field, "expected one of " + allowed + ", not " + Quoted(*text));
+        return std::nullopt;
+    }
+    const Json* Array(const char* field) const {
+        auto it = object_.find(field);
+        if (it == object_.end())
+            return nullptr;
+        if (!it->is_array()) {
+            Error(field, "expected a list");
+            return nullptr;
+        }
+        return &*it;
+    }
+    const Json* Map(const char* field) const {
+        auto it = object_.find(field);
+        if (it == object_.end())
+            return nullptr;
+        if (!it->is_object()) {
+            Error(field, "expected an object");
+            return nullptr;
+        }
+        return &*it;
+    }
+    // Warns about members nobody reads: usually a typing error in the package.
+    void CheckKnown(const std::vector<std::string_view>& known) const {
+        for (const auto& [key, value] : object_.items())
+            if (std::find(known.begin(), known.end(), key) == known.end())
+                ReportPackageProblem(where_.Describe(key) + ": unknown field", true);
+    }
+
+private:
+    const Where& where_;
+    const Json& object_;
+};
+
+const std::vector<std::string_view> ElementFields{
+    "kind",  "name",    "xy",        "size",   "pivot", "anchor",    "scale", "rotation",
+    "alpha", "visible", "touchable", "grayed", "layer", "draggable", "pages", "url"};
+const std::vector<std::string_view> ComponentFields{"opaque",      "clip",     "batching",
+                                                    "controllers", "children", "transitions"};
+const std::vector<std::string_view> TextFields{
+    "text", "font",        "fontSize",    "color",       "align",  "valign",  "bold",
+    "wrap", "lineSpacing", "strokeColor", "strokeWidth", "shrink", "localise"};
+const std::vector<std::string_view> ButtonFields{"title", "icon", "mode", "selected", "localise"};
+const std::vector<std::string_view> ListFields{"item",    "layout", "lineGap",   "columnGap", "columns",
+                                               "virtual", "loop",   "selection", "snap",      "numItems"};
+const std::vector<std::string_view> ProgressFields{"max", "value", "titleType"};
+
+std::vector<std::string_view> Join(std::initializer_list<const std::vector<std::string_view>*> lists) {
+    std::vector<std::string_view> out;
+    for (const auto* list : lists)
+        out.insert(out.end(), list->begin(), list->end());
+    return out;
+}
+
+enum class Kind : std::uint8_t { Component, Button, List, Progress, Group, Image, Loader, Text, Shape };
+
+bool IsContainer(Kind kind) {
+    return kind == Kind::Component || kind == Kind::Button || kind == Kind::List || kind == Kind::Progress ||
+           kind == Kind::Group;
+}
+
+std::optional<Kind> KindOf(const Reader& r, Kind fallback) {
+    if (!r.Has("kind"))
+        return fallback;
+    return r.Choice<Kind>("kind", {{"component", Kind::Component},
+                                   {"button", Kind::Button},
+                                   {"list", Kind::List},
+                                   {"progress", Kind::Progress},
+                                   {"group", Kind::Group},
+                                   {"image", Kind::Image},
+                                   {"loader", Kind::Loader},
+                                   {"text", Kind::Text},
+                                   {"shape", Kind::Shape}});
+}
+
+std::unique_ptr<Component> NewContainer(Kind kind) {
+    switch (kind) {
+    case Kind::Button:
+        return std::make_unique<Button>();
+    case Kind::List:
+        return std::make_unique<List>();
+    case Kind::Progress:
+        return std::make_unique<ProgressBar>();
+    case Kind::Group:
+        return std::make_unique<Group>();
+    default:
+        return std::make_unique<Component>();
+    }
+}
+
+// Builds nest (instances of other components, list cells); the depth of all builds in progress.
+int buildDepth = 0;
+
+std::set<std::string>& Reported() {
+    static std::set<std::string> reported;
+    return reported;
+}
+
+class Builder {
+public:
+    explicit Builder(BuildPurpose purpose) : purpose_(purpose) {}
+
+    std::unique_ptr<Component> Definition(Package& package, std::string_view name);
+
+private:
+    void ApplyContainer(Component& component, const Reader& r, Package& package);
+    std::unique_ptr<Element> Child(const Reader& r, Package& package);
+    void ApplyElement(Element& element, const Reader& r);
+    void ApplyKindFields(Element& element, Kind kind, const Reader& r, Package& package);
+    void ApplyText(TextField& text, const Reader& r);
+    void ApplyPictureUrl(Element& element, const Reader& r, Package& package);
+    void Controllers(Component& component, const Reader& r);
+    void Pages(Component& owner, Element& child, const Reader& r);
+    void Transitions(Component& component, const Reader& r);
+    std::optional<int> PageRef(const Controller& controller, const Json& value, const Reader& r,
+                               std::string_view field);
+
+    BuildPurpose purpose_;
+    // Controllers of the component being built pick their pages after all bindings exist.
+    std::vector<std::pair<Controller*, int>> initialPages_;
+    std::vector<std::tuple<Transition*, int, float>> autoPlay_;
+};
+
+std::unique_ptr<Component> Builder::Definition(Package& package, std::string_view name) {
+    const Json* declaration = package.ComponentJson(name);
+    if (declaration == nullptr)
+        return nullptr;
+    Where where{package.Name(), std::string(name), {}};
+    Reader r(where, *declaration);
+    const Kind kind = KindOf(r, Kind::Component).value_or(Kind::Component);
+    if (!IsContainer(kind)) {
+        r.Error("kind", "a component is a component, button, list, progress or group");
+        return nullptr;
+    }
+    auto component = NewContainer(kind);
+    component->SetName(std::string(name));
+    r.CheckKnown(Join({&ElementFields, &ComponentFields,
+                       kind == Kind::Button     ? &ButtonFields
+                       : kind == Kind::List     ? &ListFields
+                       : kind == Kind::Progress ? &ProgressFields
+                                                : &ComponentFields}));
+    ApplyElement(*component, r);
+    ApplyContainer(*component, r, package);
+    ApplyKindFields(*component, kind, r, package);
+    for (auto [controller, page] : initialPages_)
+        controller->SetSelectedIndex(page);
+    if (purpose_ == BuildPurpose::Create)
+        for (auto [transition, times, delay] : autoPlay_)
+            transition->Play(times, delay, {});
+    return component;
+}
+
+void Builder::ApplyContainer(Component& component, const Reader& r, Package& package) {
+    if (auto v = r.Bool("opaque"))
+        component.SetOpaque(*v);
+    if (auto v = r.Bool("clip"))
+        component.SetClipChildren(*v);
+    if (auto v = r.Bool("batching"))
+        component.SetBatching(*v);
+    Controllers(component, r);
+    std::vector<std::pair<Element*, const Json*>> withPages;
+    if (const Json* children = r.Array("children")) {
+        std::set<std::string> names;
+        int index = 0;
+        for (const Json& entry : *children) {
+            const std::string label = entry.is_object() && entry.contains("name") && entry["name"].is_string()
+                                          ? entry["name"].get<std::string>()
+                                          : "#" + std::to_string(index);
+            ++index;
+            const Where where = r.Place().Child(label);
+            if (!entry.is_object()) {
+                ReportPackageProblem(where.Describe() + ": expected an object");
+                continue;
+            }
+            Reader child(where, entry);
+            auto element = Child(child, package);
+            if (!element)
+                continue;
+            if (!element->Name().empty() && !names.insert(element->Name()).second)
+                ReportPackageProblem(where.Describe("name") +
+                                         ": another child has the same name; lookups find the first",
+                                     true);
+            Element* added = component.AddChild(std::move(element));
+            if (entry.contains("pages"))
+                withPages.emplace_back(added, &entry);
+        }
+    }
+    if (!r.Has("size")) {
+        // Without a size a component is as large as its children reach.
+        Vec2 extent;
+        for (int i = 0; i < component.NumChildren(); ++i) {
+            const Element* c = component.ChildAt(i);
+            const Vec2 origin = c->PivotIsAnchor() ? c->Position() - Vec2{c->Pivot().x * c->Width(),
+                                                                          c->Pivot().y * c->Height()}
+                                                   : c->Position();
+            extent = {std::max(extent.x, origin.x + c->Width()), std::max(extent.y, origin.y + c->Height())};
+        }
+        component.SetSize(extent);
+    }
+    for (auto [element, entry] : withPages) {
+        const Where where = r.Place().Child(element->Name());
+        Reader child(where, *entry);
+        Pages(component, *element, child);
+    }
+    Transitions(component, r);
+}
+
+std::unique_ptr<Element> Builder::Child(const Reader& r, Package& package) {
+    auto url = r.String("url");
+    std::optional<Kind> kind = KindOf(r, url ? Kind::Component : Kind::Image);
+    if (!kind)
+        return nullptr;
+    if (!r.Has("kind") && !url) {
+        r.Error("kind", "missing: say what the child is (image, loader, text, shape, group, component, "
+                        "button, list, progress)");
+        return nullptr;
+    }
+    std::unique_ptr<Element> element;
+    std::vector<std::string_view> known = ElementFields;
+    if (IsContainer(*kind)) {
+        known = Join({&ElementFields, &ComponentFields, &ButtonFields, &ListFields, &ProgressFields});
+        if (url && *kind != Kind::List) {
+            // An instance of a declared component: its own declaration, then this child's values.
+            auto parts = Packages::ParseUrl(*url);
+            if (!parts) {
+                r.Error("url", "expected ui://Package/Component, not " + Quoted(*url));
+                return nullptr;
+            }
+            Package* source = parts->first == package.Name() ? &package : Packages::Find(parts->first);
+            if (source == nullptr)
+                source = Packages::Add("UI/" + parts->first);
+            if (source == nullptr || !source->HasComponent(parts->second)) {
+                r.Error("url", "no component " + Quoted(*url));
+                return nullptr;
+            }
+            auto built = BuildComponent(*source, parts->second, purpose_);
+            if (!built)
+                return nullptr;
+            const Kind builtKind = dynamic_cast<Button*>(built.get())        ? Kind::Button
+                                   : dynamic_cast<ProgressBar*>(built.get()) ? Kind::Progress
+                                   : dynamic_cast<List*>(built.get())        ? Kind::List
+                                                                             : *kind;
+            if (r.Has("kind") && builtKind != *kind && *kind != Kind::Component)
+                r.Error("kind",
+                        "differs from the kind of " + Quoted(*url) + "; the component's own kind is used");
+            if (r.Has("children") || r.Has("controllers") || r.Has("transitions"))
+                r.Error("children", "an instance of " + Quoted(*url) +
+                                        " takes its children, controllers and "
+                                        "transitions from the component; these are ignored");
+            kind = builtKind;
+            element = std::move(built);
+        } else {
+            auto container = NewContainer(*kind);
+            ApplyContainer(*container, r, package);
+            element = std::move(container);
+        }
+    } else {
+        switch (*kind) {
+        case Kind::Image:
+            element = std::make_unique<Image>();
+            known = Join({&ElementFields});
+            known.push_back("flip");
+            break;
+        case Kind::Loader:
+            element = std::make_unique<Loader>();
+            known = Join({&ElementFields});
+            known.push_back("fill");
+            break;
+        case Kind::Text:
+            element = std::make_unique<TextField>();
+            known = Join({&ElementFields, &TextFields});
+            break;
+        case Kind::Shape:
+            element = std::make_unique<Shape>();
+            known = Join({&ElementFields});
+            for (std::string_view f : {"shape", "fill", "line", "lineWidth", "radius"})
+                known.push_back(f);
+            break;
+        default:
+            break;
+        }
+    }
+    r.CheckKnown(known);
+    if (auto name = r.String("name"))
+        element->SetName(*name);
+    ApplyElement(*element, r);
+    ApplyKindFields(*element, *kind, r, package);
+    return element;
+}
+
+void Builder::ApplyElement(Element& element, const Reader& r) {
+    if (auto v = r.Pair("size")) {
+        if (v->x < 0 || v->y < 0)
+            r.Error("size", "a size cannot be negative");
+        else
+            element.SetSize(*v);
+    }
+    if (auto v = r.Pair("xy"))
+        element.SetPosition(*v);
+    const auto anchor = r.Bool("anchor");
+    if (auto v = r.Pair("pivot"))
+        element.SetPivot(*v, anchor.value_or(false) ? PivotMode::Anchor : PivotMode::Pivot);
+    else if (anchor)
+        element.SetPivot(element.Pivot(), *anchor ? PivotMode::Anchor : PivotMode::Pivot);
+    if (auto v = r.Pair("scale", true))
+        element.SetScale(*v);
+    if (auto v = r.Number("rotation"))
+        element.SetRotation(*v);
+    if (auto v = r.Number("alpha")) {
+        if (*v < 0 || *v > 1)
+            r.Error("alpha", "expected a number from 0 to 1; clamped");
+        element.SetAlpha(*v);
+    }
+    if (auto v = r.Bool("visible"))
+        element.SetVisible(*v);
+    if (auto v = r.Bool("touchable"))
+        element.SetTouchable(*v);
+    if (auto v = r.Bool("grayed"))
+        element.SetGrayed(*v);
+    if (auto v = r.Bool("draggable"))
+        element.SetDraggable(*v);
+    if (auto v = r.Number("layer")) {
+        if (*v < 0 || *v > 31 || *v != static_cast<float>(static_cast<int>(*v)))
+            r.Error("layer", "expected a render layer from 0 to 31");
+        else
+            element.SetRenderLayer(static_cast<int>(*v));
+    }
+}
+
+void Builder::ApplyPictureUrl(Element& element, const Reader& r, Package& package) {
+    auto url = r.String("url");
+    if (!url || url->empty())
+        return;
+    auto parts = Packages::ParseUrl(*url);
+    if (!parts) {
+        r.Error("url", "expected ui://Package/Item, not " + Quoted(*url));
+        return;
+    }
+    Package* source = parts->first == package.Name() ? &package : Packages::Find(parts->first);
+    if (source == nullptr)
+        source = Packages::Add("UI/" + parts->first);
+    if (source == nullptr || !source->HasImage(parts->second)) {
+        r.Error("url", "no image item " + Quoted(*url));
+        return;
+    }
+    if (auto* image = dynamic_cast<Image*>(&element))
+        image->SetUrl(*url);
+    else if (auto* loader = dynamic_cast<Loader*>(&element))
+        loader->SetUrl(*url);
+    // Pictures come in at their natural size unless the package gives one.
+    if (!r.Has("size")) {
+        const Picture* picture = nullptr;
+        if (auto* image = dynamic_cast<Image*>(&element))
+            picture = image->GetPicture().get();
+        else if (auto* loader = dynamic_cast<Loader*>(&element))
+            picture = loader->GetPicture().get();
+        if (picture != nullptr)
+            element.SetSize(picture->Size());
+    }
+}
+
+void Builder::ApplyText(TextField& text, const Reader& r) {
+    TextStyle style = text.Style();
+    if (auto v = r.String("font"))
+        style.font = *v;
+    if (auto v = r.Number("fontSize")) {
+        if (*v <= 0)
+            r.Error("fontSize", "expected a size above 0");
+        else
+            style.size = *v;
+    }
+    if (auto v = r.ColorValue("color"))
+        style.color = *v;
+    if (auto v = r.Choice<HAlign>(
+            "align", {{"left", HAlign::Left}, {"center", HAlign::Center}, {"right", HAlign::Right}}))
+        style.align = *v;
+    if (auto v = r.Choice<VAlign>(
+            "valign", {{"top", VAlign::Top}, {"middle", VAlign::Middle}, {"bottom", VAlign::Bottom}}))
+        style.valign = *v;
+    if (auto v = r.Bool("bold"))
+        style.bold = *v;
+    if (auto v = r.Bool("wrap"))
+        style.wrap = *v;
+    if (auto v = r.Number("lineSpacing"))
+        style.lineSpacing = *v;
+    if (auto v = r.ColorValue("strokeColor"))
+        style.strokeColor = *v;
+    if (auto v = r.Number("strokeWidth"))
+        style.strokeWidth = std::max(0.0f, *v);
+    if (auto v = r.Bool("shrink"))
+        style.shrinkToFit = *v;
+    text.SetStyle(style);
+    if (!r.Has("size"))
+        text.SetSize({200, style.size * 1.25f});
+    if (auto v = r.String("text")) {
+        const bool key = r.Bool("localise").value_or(IsLocaleKey(*v));
+        if (key)
+            text.SetTextKey(*v);
+        else
+            text.SetText(*v);
+    }
+}
+
+void Builder::ApplyKindFields(Element& element, Kind kind, const Reader& r, Package& package) {
+    switch (kind) {
+    case Kind::Image: {
+        auto& image = static_cast<Image&>(element);
+        ApplyPictureUrl(image, r, package);
+        if (auto v = r.Choice<Flip>("flip", {{"none", Flip::None},
+                                             {"horizontal", Flip::Horizontal},
+                                             {"vertical", Flip::Vertical},
+                                             {"both", Flip::Both}}))
+            image.SetFlip(*v);
+        break;
+    }
+    case Kind::Loader: {
+        auto& loader = static_cast<Loader&>(element);
+        if (auto v = r.Choice<LoaderFill>("fill", {{"none", LoaderFill::None},
+                                                   {"fit", LoaderFill::Fit},
+                                                   {"stretch", LoaderFill::Stretch},
+                                                   {"cover", LoaderFill::Cover}}))
+            loader.SetFill(*v);
+        ApplyPictureUrl(loader, r, package);
+        break;
+    }
+    case Kind::Text:
+        ApplyText(static_cast<TextField&>(element), r);
+        break;
+    case Kind::Shape: {
+        auto& shape = static_cast<Shape&>(element);
+        if (auto v = r.Choice<ShapeKind>("shape", {{"rect", ShapeKind::Rect},
+                                                   {"roundRect", ShapeKind::RoundRect},
+                                                   {"ellipse", ShapeKind::Ellipse}}))
+            shape.SetKind(*v);
+        if (auto v = r.ColorValue("fill"))
+            shape.SetFillColor(*v);
+        const auto line = r.ColorValue("line");
+        const auto width = r.Number("lineWidth");
+        if (line || width)
+            shape.SetLine(line.value_or(shape.LineColor()), width.value_or(line ? 1.0f : shape.LineWidth()));
+        if (auto v = r.Number("radius")) {
+            shape.SetCornerRadius(*v);
+            if (!r.Has("shape"))
+                shape.SetKind(ShapeKind::RoundRect);
+        }
+        break;
+    }
+    case Kind::Button: {
+        auto* button = dynamic_cast<Button*>(&element);
+        if (button == nullptr)
+            break;
+        if (auto v = r.Choice<ButtonMode>(
+                "mode",
+                {{"common", ButtonMode::Common}, {"check", ButtonMode::Check}, {"radio", ButtonMode::Radio}}))
+            button->SetMode(*v);
+        if (auto v = r.String("title")) {
+            if (r.Bool("localise").value_or(IsLocaleKey(*v)))
+                button->SetTextKey(*v);
+            else
+                button->SetTitle(*v);
+        }
+        if (auto v = r.String("icon")) {
+            if (!v->empty() && !Packages::ParseUrl(*v))
+                r.Error("icon", "expected ui://Package/Item, not " + Quoted(*v));
+            else
+                button->SetIcon(*v);
+        }
+        if (auto v = r.Bool("selected"))
+            button->SetSelected(*v);
+        break;
+    }
+    case Kind::List: {
+        auto* list = dynamic_cast<List*>(&element);
+        if (list == nullptr)
+            break;
+        if (auto v = r.Choice<ListLayout>(
+                "layout",
+                {{"column", ListLayout::Column}, {"row", ListLayout::Row}, {"grid", ListLayout::Grid}}))
+            list->SetLayout(*v);
+        if (auto v = r.Number("lineGap"))
+            list->SetLineGap(*v);
+        if (auto v = r.Number("columnGap"))
+            list->SetColumnGap(*v);
+        if (auto v = r.Number("columns"))
+            list->SetColumnCount(static_cast<int>(*v));
+        if (auto v = r.Choice<ListSelection>(
+                "selection", {{"none", ListSelection::None}, {"single", ListSelection::Single}}))
+            list->SetSelectionMode(*v);
+        if (auto v = r.Bool("snap"))
+            list->SetSnapToCells(*v);
+        if (auto v = r.Bool("virtual"))
+            list->SetVirtual(*v);
+        if (auto v = r.Bool("loop"))
+            list->SetLooping(*v);
+        auto item = r.String("item");
+        if (!item)
+            item = r.String("url");
+        if (item) {
+            auto parts = Packages::ParseUrl(*item);
+            Package* source = !parts                           ? nullptr
+                              : parts->first == package.Name() ? &package
+                                                               : Packages::Find(parts->first);
+            if (parts && source == nullptr)
+                source = Packages::Add("UI/" + parts->first);
+            if (!parts || source == nullptr || !source->HasComponent(parts->second))
+                r.Error(r.Has("item") ? "item" : "url",
+                        "no component " + Quoted(*item) + " for the list's cells");
+            else
+                list->SetDefaultItem(*item);
+        }
+        if (auto v = r.Number("numItems")) {
+            if (*v < 0)
+                r.Error("numItems", "expected a count of 0 or more");
+            else if (!list->DefaultItem().empty())
+                list->SetNumItems(static_cast<int>(*v));
+        }
+        break;
+    }
+    case Kind::Progress: {
+        auto* bar = dynamic_cast<ProgressBar*>(&element);
+        if (bar == nullptr)
+            break;
+        if (auto v = r.Number("max")) {
+            if (*v <= 0)
+                r.Error("max", "expected a maximum above 0");
+            else
+                bar->SetMax(*v);
+        }
+        if (auto v = r.Number("value"))
+            bar->SetValue(*v);
+        if (auto v = r.Choice<ProgressTitle>("titleType", {{"none", ProgressTitle::None},
+                                                           {"percent", ProgressTitle::Percent},
+                                                           {"value", ProgressTitle::Value},
+                                                           {"valueAndMax", ProgressTitle::ValueAndMax}}))
+            bar->SetTitleKind(*v);
+        break;
+    }
+    case Kind::Component:
+    case Kind::Group:
+        break;
+    }
+}
+
+void Builder::Controllers(Component& component, const Reader& r) {
+    const Json* list = r.Array("controllers");
+    if (list == nullptr)
+        return;
+    for (const Json& entry : *list) {
+        if (!entry.is_object()) {
+            r.Error("controllers", "expected objects with a name and pages");
+            continue;
+        }
+        const Reader c(r.Place(), entry);
+        auto name = c.String("name");
+        if (!name || name->empty()) {
+            c.Error("controllers", "a controller needs a name");
+            continue;
+        }
+        const std::string field = "controllers/" + *name;
+        std::vector<std::string> pages;
+        if (auto it = entry.find("pages"); it != entry.end() && it->is_array()) {
+            for (const Json& page : *it) {
+                if (page.is_string())
+                    pages.push_back(page.get<std::string>());
+                else
+                    c.Error(field, "page names must be texts");
+            }
+        } else {
+            c.Error(field, "expected \"pages\": a list of page names");
+        }
+        if (pages.empty()) {
+            c.Error(field, "a controller needs at least one page");
+            continue;
+        }
+        for (const auto& [key, value] : entry.items())
+            if (key != "name" && key != "pages" && key != "selected")
+                ReportPackageProblem(r.Place().Describe(field + "/" + key) + ": unknown field", true);
+        if (component.GetController(*name) != nullptr)
+            c.Error(field, "another controller has the same name; lookups find the first");
+        Controller& controller = component.AddController(*name, pages);
+        if (auto it = entry.find("selected"); it != entry.end())
+            if (auto page = PageRef(controller, *it, c, field + "/selected"))
+                initialPages_.emplace_back(&controller, *page);
+    }
+}
+
+std::optional<int> Builder::PageRef(const Controller& controller, const Json& value, const Reader& r,
+                                    std::string_view field) {
+    if (value.is_number_integer()) {
+        const int index = value.get<int>();
+        if (index >= 0 && index < controller.PageCount())
+            return index;
+        r.Error(field, "controller " + Quoted(controller.Name()) + " has no page " + std::to_string(index));
+        return std::nullopt;
+    }
+    if (value.is_string()) {
+        const std::string text = value.get<std::string>();
+        if (int index = controller.PageIndex(text); index >= 0)
+            return index;
+        if (!text.empty() &&
+            std::all_of(text.begin(), text.end(), [](unsigned char ch) { return std::isdigit(ch); })) {
+            const int index = std::stoi(text);
+            if (index < controller.PageCount())
+                return index;
+        }
+        r.Error(field, "controller " + Quoted(controller.Name()) + " has no page " + Quoted(text));
+        return std::nullopt;
+    }
+    r.Error(field, "expected a page name or index");
+    return std::nullopt;
+}
+
+void Builder::Pages(Component& owner, Element& child, const Reader& r) {
+    const Json* pages = r.Map("pages");
+    if (pages == nullptr)
+        return;
+    for (const auto& [controllerName, properties] : pages->items()) {
+        const std::string base = "pages/" + controllerName;
+        Controller* controller = owner.GetController(controllerName);
+        if (controller == nullptr) {
+            r.Error(base, "the component has no controller " + Quoted(controllerName));
+            continue;
+        }
+        if (!properties.is_object()) {
+            r.Error(base, "expected an object of properties");
+            continue;
+        }
+        for (const auto& [property, values] : properties.items()) {
+            const std::string field = base + "/" + property;
+            std::map<int, PageValue> map;
+            if (property == "visible") {
+                if (!values.is_array()) {
+                    r.Error(field, "expected the list of pages on which the child is visible");
+                    continue;
+                }
+                for (const Json& page : values)
+                    if (auto index = PageRef(*controller, page, r, field))
+                        map[*index] = true;
+                owner.BindPage(*controller, child, PageProperty::Visible, std::move(map));
+                continue;
+            }
+            static const std::vector<std::pair<std::string_view, PageProperty>> kinds{
+                {"xy", PageProperty::Position}, {"size", PageProperty::Size}, {"scale", PageProperty::Scale},
+                {"look", PageProperty::Look},   {"text", PageProperty::Text}, {"icon", PageProperty::Icon}};
+            auto kind =
+                std::find_if(kinds.begin(), kinds.end(), [&](const auto& k) { return k.first == property; });
+            if (kind == kinds.end()) {
+                r.Error(field, "unknown page property (visible, xy, size, scale, look, text or icon)");
+                continue;
+            }
+            if (!values.is_object()) {
+                r.Error(field, "expected an object of page and value");
+                continue;
+            }
+            for (const auto& [pageKey, value] : values.items()) {
+                auto index = PageRef(*controller, Json(pageKey), r, field);
+                if (!index)
+                    continue;
+                const std::string valueField = field + "/" + pageKey;
+                switch (kind->second) {
+                case PageProperty::Position:
+                case PageProperty::Size:
+                case PageProperty::Scale:
+                    if (auto v = r.PairOf(value, valueField, kind->second == PageProperty::Scale))
+                        map[*index] = *v;
+                    break;
+                case PageProperty::Look: {
+                    if (!value.is_object()) {
+                        r.Error(valueField, "expected {\"alpha\", \"rotation\", \"grayed\", \"touchable\"}");
+                        break;
+                    }
+                    PageLook look{child.Alpha(), child.Rotation(), child.Grayed(), child.Touchable()};
+                    const Reader lr(r.Place(), value);
+                    lr.CheckKnown({"alpha", "rotation", "grayed", "touchable"});
+                    look.alpha = std::clamp(lr.Number("alpha").value_or(look.alpha), 0.0f, 1.0f);
+                    look.rotation = lr.Number("rotation").value_or(look.rotation);
+                    look.grayed = lr.Bool("grayed").value_or(look.grayed);
+                    look.touchable = lr.Bool("touchable").value_or(look.touchable);
+                    map[*index] = look;
+                    break;
+                }
+                case PageProperty::Text:
+                case PageProperty::Icon:
+                    if (!value.is_string())
+                        r.Error(valueField, "expected a text");
+                    else
+                        map[*index] = value.get<std::string>();
+                    break;
+                case PageProperty::Visible:
+                    break;
+                }
+            }
+            owner.BindPage(*controller, child, kind->second, std::move(map));
+        }
+    }
+}
+
+void Builder::Transitions(Component& component, const Reader& r) {
+    const Json* list = r.Array("transitions");
+    if (list == nullptr)
+        return;
+    for (const Json& entry : *list) {
+        if (!entry.is_object()) {
+            r.Error("transitions", "expected objects with a name and tracks");
+            continue;
+        }
+        const Reader t(r.Place(), entry);
+        auto name = t.String("name");
+        if (!name || name->empty()) {
+            t.Error("transitions", "a transition needs a name");
+            continue;
+        }
+        const std::string base = "transitions/" + *name;
+        for (const auto& [key, value] : entry.items())
+            if (key != "name" && key != "tracks" && key != "autoPlay" && key != "times" && key != "delay")
+                ReportPackageProblem(r.Place().Describe(base + "/" + key) + ": unknown field", true);
+        Transition& transition = component.AddTransition(*name);
+        if (auto it = entry.find("tracks"); it != entry.end()) {
+            if (!it->is_array()) {
+                t.Error(base + "/tracks", "expected a list of tracks");
+            } else {
+                int trackIndex = 0;
+                for (const Json& track : *it) {
+                    const std::string field = base + "/tracks/" + std::to_string(trackIndex++);
+                    if (!track.is_object()) {
+                        t.Error(field, "expected an object with target, property and keys");
+                        continue;
+                    }
+                    const Reader tr(r.Place(), track);
+                    const std::string target = tr.String("target").value_or("");
+                    if (!target.empty() && component.GetChildByPath(target) == nullptr) {
+                        t.Error(field + "/target", "the component has no child " + Quoted(target));
+                        continue;
+                    }
+                    auto property =
+                        tr.Choice<TransitionProperty>("property", {{"xy", TransitionProperty::Position},
+                                                                   {"scale", TransitionProperty::Scale},
+                                                                   {"alpha", TransitionProperty::Alpha},
+                                                                   {"rotation", TransitionProperty::Rotation},
+                                                                   {"visible", TransitionProperty::Visible}});
+                    if (!property) {
+                        if (!tr.Has("property"))
+                            t.Error(field + "/property", "missing (xy, scale, alpha, rotation or visible)");
+                        continue;
+                    }
+                    std::vector<Keyframe> keys;
+                    const Json* keyList = tr.Array("keys");
+                    if (keyList == nullptr) {
+                        t.Error(field + "/keys", "expected a list of keyframes");
+                        continue;
+                    }
+                    int keyIndex = 0;
+                    for (const Json& key : *keyList) {
+                        const std::string keyField = field + "/keys/" + std::to_string(keyIndex++);
+                        if (!key.is_object()) {
+                            t.Error(keyField, "expected {\"time\", \"value\"}");
+                            continue;
+                        }
+                        const Reader kr(r.Place(), key);
+                        kr.CheckKnown({"time", "value", "ease", "tween"});
+                        Keyframe frame;
+                        auto time = kr.Number("time");
+                        if (!time || *time < 0) {
+                            t.Error(keyField + "/time", "expected a time in seconds, 0 or more");
+                            continue;
+                        }
+                        frame.time = *time;
+                        auto value = key.find("value");
+                        if (value == key.end()) {
+                            t.Error(keyField + "/value", "missing");
+                            continue;
+                        }
+                        bool valid = true;
+                        switch (*property) {
+                        case TransitionProperty::Position:
+                        case TransitionProperty::Scale:
+                            if (auto v = t.PairOf(*value, keyField + "/value",
+                                                  *property == TransitionProperty::Scale))
+                                frame.value = *v;
+                            else
+                                valid = false;
+                            break;
+                        case TransitionProperty::Alpha:
+                        case TransitionProperty::Rotation:
+                            if (value->is_number())
+                                frame.value = {value->get<float>(), 0};
+                            else {
+                                t.Error(keyField + "/value", "expected a number");
+                                valid = false;
+                            }
+                            break;
+                        case TransitionProperty::Visible:
+                            if (value->is_boolean())
+                                frame.value = {value->get<bool>() ? 1.0f : 0.0f, 0};
+                            else {
+                                t.Error(keyField + "/value", "expected true or false");
+                                valid = false;
+                            }
+                            break;
+                        }
+                        if (!valid)
+                            continue;
+                        if (auto easeName = kr.String("ease")) {
+                            if (auto ease = EaseFromName(*easeName))
+                                frame.ease = *ease;
+                            else
+                                t.Error(keyField + "/ease", "unknown ease " + Quoted(*easeName));
+                        }
+                        frame.tween = kr.Bool("tween").value_or(true);
+                        keys.push_back(frame);
+                    }
+                    if (!keys.empty())
+                        transition.AddTrack(target, *property, std::move(keys));
+                }
+            }
+        }
+        if (t.Bool("autoPlay").value_or(false)) {
+            const int times = static_cast<int>(t.Number("times").value_or(1));
+            autoPlay_.emplace_back(&transition, times, t.Number("delay").value_or(0));
+        }
+    }
+}
+
+} // namespace
+
+std::unique_ptr<Component> BuildComponent(Package& package, std::string_view name, BuildPurpose purpose) {
+    if (buildDepth >= MaxDepth) {
+        ReportPackageProblem(Where{package.Name(), std::string(name), {}}.Describe() +
+                             ": components nest too deep (does it contain itself?)");
+        return nullptr;
+    }
+    ++buildDepth;
+    Builder builder(purpose);
+    auto built = builder.Definition(package, name);
+    --buildDepth;
+    return built;
+}
+
+void ReportPackageProblem(const std::string& message, bool warning) {
+    if (!Reported().insert(message).second)
+        return;
+    if (warning)
+        eng::LogWarning(message);
+    else
+        eng::LogError(message);
+}
+
+void ForgetReportedPackageProblems() {
+    Reported().clear();
+}
+
+} // namespace tk
