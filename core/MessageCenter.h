@@ -4,7 +4,11 @@
 #include "core/IMsg.h"
 #include "core/RingQueue.h"
 
+#include <array>
 #include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <unordered_map>
 #include <vector>
 
 namespace mivo {
@@ -54,8 +58,26 @@ public:
     std::size_t PendingResults() const { return RecycleData_.size(); }
 
 private:
+    using MsgHandler = std::function<IMsgRst*(IMsg*)>;
+    // The messagers (by position in Msgr_) that handle one identifier, worked out on the first
+    // send after any change of handlers or registrations, so a send need not ask every
+    // messager.
+    struct Route {
+        struct Hit {
+            std::size_t index;
+            const MsgHandler* handler;
+        };
+        std::uint64_t generation = ~std::uint64_t{0};
+        std::vector<Hit> hits;
+    };
+    const Route& RouteFor(std::uint16_t id);
+    IMsgRst* Run(const MsgHandler& handler, IMsg* msg, bool needCbValue);
+    static void Changed();
+
     std::vector<MessagerBase*> Msgr_;
     RingQueue<IMsgRst*> RecycleData_;
+    std::array<Route, 256> lowRoutes_;
+    std::unordered_map<std::uint16_t, Route> highRoutes_;
 };
 
 } // namespace mivo

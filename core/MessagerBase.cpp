@@ -26,6 +26,9 @@ MessagerBase::MessagerBase(Registration registration) {
 
 MessagerBase::~MessagerBase() {
     MessageCenter::Forget_(this);
+    for (auto& entry : Data_)
+        Retire(std::move(entry.second));
+    Changed();
 }
 
 void MessagerBase::InitBind() {
@@ -38,32 +41,40 @@ void MessagerBase::Bind(std::uint16_t id, MsgHandler msg) {
     auto slot = FindSlot(Data_, id);
     if (slot != Data_.end() && slot->first == id)
         return;
-    Data_.emplace(slot, id, std::move(msg));
+    Data_.emplace(slot, id, std::make_unique<MsgHandler>(std::move(msg)));
     if (id < LowIdCount)
         lowIds_[id >> 6] |= std::uint64_t{1} << (id & 63);
     else
         hasHighIds_ = true;
+    Changed();
 }
 
 void MessagerBase::Unbind(std::uint16_t id) {
     auto slot = FindSlot(Data_, id);
     if (slot == Data_.end() || slot->first != id)
         return;
+    Retire(std::move(slot->second));
     Data_.erase(slot);
     RebuildIndex();
+    Changed();
 }
 
 bool MessagerBase::Lookup(std::uint16_t id, const MsgHandler*& fun) const {
     auto slot = FindSlot(Data_, id);
     if (slot == Data_.end() || slot->first != id)
         return false;
-    fun = &slot->second;
+    fun = slot->second.get();
     return true;
 }
 
 void MessagerBase::UnbindAll() {
+    if (Data_.empty())
+        return;
+    for (auto& entry : Data_)
+        Retire(std::move(entry.second));
     Data_.clear();
     RebuildIndex();
+    Changed();
 }
 
 void MessagerBase::Destroy() {
@@ -73,12 +84,18 @@ void MessagerBase::Destroy() {
 void MessagerBase::RebuildIndex() {
     lowIds_ = {};
     hasHighIds_ = false;
-    for (const auto& [id, handler] : Data_) {
-        if (id < LowIdCount)
-            lowIds_[id >> 6] |= std::uint64_t{1} << (id & 63);
+    for (const auto& entry : Data_) {
+        if (entry.first < LowIdCount)
+            lowIds_[entry.first >> 6] |= std::uint64_t{1} << (entry.first & 63);
         else
             hasHighIds_ = true;
     }
+}
+
+void MessagerBase::Retire(std::unique_ptr<MsgHandler> handler) {
+    // Outside a dispatch nothing can be running, so the handler goes at once.
+    if (dispatchDepth_ > 0 && handler)
+        retired_.push_back(std::move(handler));
 }
 
 } // namespace mivo

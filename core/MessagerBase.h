@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -26,7 +27,8 @@ public:
 
 /// Base of every manager that answers messages: one handler per identifier. A messager
 /// registers itself on the bus when constructed and unregisters when destroyed, so the bus
-/// never holds a messager that is gone.
+/// never holds a messager that is gone. A handler may bind, unbind or destroy its own messager
+/// while it runs: handlers removed during a dispatch are kept alive until the dispatch ends.
 class MessagerBase : public IMessager {
 public:
     MessagerBase();
@@ -38,6 +40,7 @@ public:
     void Bind(std::uint16_t id, MsgHandler msg) override;
     /// Removes the handler of `id`, if any.
     void Unbind(std::uint16_t id) override;
+    /// The handler stays valid until a handler of this messager is bound or removed.
     bool TryValue(std::uint16_t id, const MsgHandler*& fun) const final {
         // The bus asks every messager about every message; the bit set answers most of those
         // questions without touching the handler table.
@@ -62,6 +65,10 @@ public:
     /// How many identifiers have a handler.
     std::size_t BoundCount() const { return Data_.size(); }
 
+    /// Changes whenever any messager's handlers or any registration on the bus change; the bus
+    /// uses it to know when its routes must be worked out again.
+    static std::uint64_t Generation() { return generation_; }
+
 protected:
     enum class Registration : std::uint8_t { AtConstruction, Deferred };
     /// A messager that must not be registered while it is constructed (the manager controller
@@ -69,15 +76,25 @@ protected:
     explicit MessagerBase(Registration registration);
 
 private:
+    friend class MessageCenter;
     static constexpr std::uint16_t LowIdCount = 256;
 
     bool Lookup(std::uint16_t id, const MsgHandler*& fun) const;
     void RebuildIndex();
+    static void Retire(std::unique_ptr<MsgHandler> handler);
+    static void Changed() { ++generation_; }
 
-    // Sorted by identifier.
-    std::vector<std::pair<std::uint16_t, MsgHandler>> Data_;
+    // Sorted by identifier. Handlers live behind pointers so that binding more never moves a
+    // handler that is running.
+    std::vector<std::pair<std::uint16_t, std::unique_ptr<MsgHandler>>> Data_;
     std::array<std::uint64_t, LowIdCount / 64> lowIds_{};
     bool hasHighIds_ = false;
+
+    inline static std::uint64_t generation_ = 0;
+    // Nesting depth of dispatches and the handlers removed meanwhile, destroyed when the
+    // outermost dispatch ends.
+    inline static int dispatchDepth_ = 0;
+    inline static std::vector<std::unique_ptr<MsgHandler>> retired_;
 };
 
 } // namespace mivo

@@ -11,14 +11,6 @@ PoolBase::PoolBase(std::type_index pooledType) : type(pooledType) {}
 
 PoolBase::~PoolBase() = default;
 
-IPool* PoolBase::TakeIdle() {
-    if (queue.empty())
-        return nullptr;
-    IPool* item = queue.pop_front();
-    item->Reseted_ = false;
-    return item;
-}
-
 IPool* PoolBase::Adopt(std::unique_ptr<IPool> item) {
     IPool* raw = item.get();
     raw->pool_ = this;
@@ -68,16 +60,8 @@ PoolsMgr& PoolsMgr::inst() {
     return *instance;
 }
 
-void PoolsMgr::Reset(IPool* pools) {
-    if (pools == nullptr)
-        return;
-    inst().ResetValue(pools);
-}
-
 void PoolsMgr::ResetValue(IPool* pools) {
-    // An instance knows the pool that made it, which is the pool of its type; the lookup by
-    // type is needed only for instances constructed elsewhere.
-    PoolBase* pool = pools->pool_ != nullptr ? pools->pool_ : Find(pools->PoolType_());
+    PoolBase* pool = Find(pools->PoolType_());
     if (pool == nullptr) {
         eng::LogWarning("pools not have type list " + TypeName(pools->PoolType_()));
         return;

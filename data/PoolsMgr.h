@@ -47,7 +47,13 @@ public:
 
 protected:
     /// The oldest idle instance, marked lent out, or null when none is idle.
-    IPool* TakeIdle();
+    IPool* TakeIdle() {
+        if (queue.empty())
+            return nullptr;
+        IPool* item = queue.pop_front();
+        item->Reseted_ = false;
+        return item;
+    }
     /// Takes ownership of a newly constructed instance and counts it.
     IPool* Adopt(std::unique_ptr<IPool> item);
 
@@ -84,7 +90,16 @@ public:
     template <class T> static T* Get() { return Pool<T>().GetTyped(); }
     /// Returns an instance to the pool of its type; null is ignored. An instance whose type
     /// has no pool is logged ("pools not have type list ...") and left alone.
-    static void Reset(IPool* pools);
+    static void Reset(IPool* pools) {
+        if (pools == nullptr)
+            return;
+        // An instance knows the pool that made it, which is the pool of its type; the lookup
+        // by type is needed only for instances constructed elsewhere.
+        if (pools->pool_ != nullptr)
+            pools->pool_->Reset(pools);
+        else
+            inst().ResetValue(pools);
+    }
     /// Sets how many idle instances of T are kept.
     template <class T> static void SetMaxCount(int Count) { Pool<T>().maxCount = Count; }
 

@@ -4,6 +4,7 @@
 #include "core/Msg.h"
 
 #include <gtest/gtest.h>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -106,6 +107,62 @@ TEST_F(MessagerBaseTest, AHandlerMayRebindOrUnbindItsOwnMessagerWhileItRuns) {
     EXPECT_EQ(Answer(MsgID::AutoOpenWnd), 1);
     EXPECT_EQ(Answer(MsgID::AutoOpenWnd), 2);
     EXPECT_EQ(calls, (std::vector<int>{1, 3, 2}));
+}
+
+TEST_F(MessagerBaseTest, AHandlerMayDestroyItsOwnMessagerWhileItRuns) {
+    auto doomed = std::make_unique<Probe>();
+    int after = 0;
+    doomed->Bind(MsgID::ClosePinlo, [&doomed](IMsg*) {
+        doomed.reset();
+        return MsgRstInt::Get(8);
+    });
+    IMsgRst* r = Msg::Send(MsgID::ClosePinlo);
+    ASSERT_NE(r, nullptr);
+    EXPECT_EQ(r->I_(), 8);
+    EXPECT_EQ(bus.Messagers(), (std::vector<MessagerBase*>{&probe}));
+    probe.Bind(MsgID::ClosePinlo, [&](IMsg*) { return MsgRstInt::Get(++after); });
+    EXPECT_EQ(Answer(MsgID::ClosePinlo), 1);
+}
+
+TEST_F(MessagerBaseTest, ChangesMadeByAHandlerApplyToTheRestOfTheSameWalk) {
+    Probe second, third;
+    std::vector<std::string> order;
+    probe.Bind(MsgID::OpenHistory, [&](IMsg*) {
+        order.emplace_back("first");
+        second.Bind(MsgID::OpenHistory, [&](IMsg*) {
+            order.emplace_back("second, bound meanwhile");
+            return MsgRstInt::Get(2);
+        });
+        third.Unbind(MsgID::OpenHistory);
+        return MsgRstInt::Get(1);
+    });
+    third.Bind(MsgID::OpenHistory, [&](IMsg*) {
+        order.emplace_back("third");
+        return MsgRstInt::Get(3);
+    });
+    EXPECT_EQ(Answer(MsgID::OpenHistory), 2);
+    EXPECT_EQ(order, (std::vector<std::string>{"first", "second, bound meanwhile"}));
+}
+
+TEST_F(MessagerBaseTest, ANestedSendOfTheSameIdentifierAfterAChangeIsWalkedInFull) {
+    Probe second;
+    std::vector<std::string> order;
+    bool nested = false;
+    probe.Bind(MsgID::SavePinlo, [&](IMsg*) {
+        order.emplace_back(nested ? "first, inner" : "first, outer");
+        if (!nested) {
+            nested = true;
+            probe.Bind(MsgID::OpenHistory, [](IMsg*) { return nullptr; }); // any change
+            Msg::Send(MsgID::SavePinlo);
+        }
+        return MsgRstInt::Get(1);
+    });
+    second.Bind(MsgID::SavePinlo, [&](IMsg*) {
+        order.emplace_back("second");
+        return MsgRstInt::Get(2);
+    });
+    EXPECT_EQ(Answer(MsgID::SavePinlo), 2);
+    EXPECT_EQ(order, (std::vector<std::string>{"first, outer", "first, inner", "second", "second"}));
 }
 
 TEST_F(MessagerBaseTest, NullHandlersAreNotBound) {
