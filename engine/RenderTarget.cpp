@@ -30,6 +30,10 @@ std::uint32_t PremultipliedWord(Color32 c) {
 
 Color32 StraightColor(std::uint32_t word) {
     const std::uint32_t a = word >> 24;
+    // Most pixels of a picture are opaque or empty; only edges need the division.
+    if (a == 255)
+        return {static_cast<std::uint8_t>(word >> 16), static_cast<std::uint8_t>(word >> 8),
+                static_cast<std::uint8_t>(word), 255};
     if (a == 0)
         return {0, 0, 0, 0};
     auto un = [a](std::uint32_t p) {
