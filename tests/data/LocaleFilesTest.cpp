@@ -9,8 +9,9 @@
 //     SetTitle, SetTitleFormat, and every function whose name contains "Localis" or "Localiz"
 //     (LocalisedText, LocalisedFormat, and helpers of the same kind). LgeKey("...") marks a
 //     literal as a key whatever it holds, for keys kept before they are looked up.
-//  2. UI packages: in assets/UI/<Pkg>/package.json, every string of a member named "text" or
-//     "title" that the toolkit treats as a locale key (it holds a CJK character).
+//  2. UI packages: in assets/UI/<Pkg>/package.json, every text the package builder looks up:
+//     a "text" or "title" whose element says "localise": true, or says nothing and whose text
+//     holds a CJK character; and the page texts of controllers that hold a CJK character.
 //  3. Tables: the columns that hold locale keys, when the table is shipped: "_Title" of
 //     "facelayer"; "Name", "Desc" and "achievement" of "Task".
 
@@ -28,6 +29,7 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <map>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <string>
@@ -189,18 +191,34 @@ std::vector<UsedKey> KeysInCode() {
     return keys;
 }
 
-void KeysInJson(const eng::Json& node, bool textMember, const std::string& where,
-                std::vector<UsedKey>& keys) {
-    if (node.is_string()) {
-        const std::string text = node.get<std::string>();
-        if (textMember && tk::IsLocaleKey(text))
-            keys.push_back({text, where});
-    } else if (node.is_object()) {
-        for (const auto& [name, value] : node.items())
-            KeysInJson(value, name == "text" || name == "title", where, keys);
-    } else if (node.is_array()) {
+// Mirrors the package builder: a "text" (text fields) or "title" (buttons) is a locale key when
+// its element says "localise": true, or says nothing and the text holds a CJK character; a
+// controller's page texts ("pages": {ctrl: {"text": {page: text}}}) follow the CJK rule.
+void KeysInJson(const eng::Json& node, const std::string& where, std::vector<UsedKey>& keys) {
+    if (node.is_array()) {
         for (const auto& value : node)
-            KeysInJson(value, textMember, where, keys);
+            KeysInJson(value, where, keys);
+        return;
+    }
+    if (!node.is_object())
+        return;
+    std::optional<bool> localise;
+    if (const auto flag = node.find("localise"); flag != node.end() && flag->is_boolean())
+        localise = flag->get<bool>();
+    for (const auto& [name, value] : node.items()) {
+        const bool textMember = name == "text" || name == "title";
+        if (textMember && value.is_string()) {
+            const std::string text = value.get<std::string>();
+            if (localise.value_or(tk::IsLocaleKey(text)))
+                keys.push_back({text, where});
+        } else if (name == "text" && value.is_object()) {
+            for (const auto& [page, pageText] : value.items()) {
+                if (pageText.is_string() && tk::IsLocaleKey(pageText.get<std::string>()))
+                    keys.push_back({pageText.get<std::string>(), where});
+            }
+        } else {
+            KeysInJson(value, where, keys);
+        }
     }
 }
 
@@ -217,7 +235,7 @@ std::vector<UsedKey> KeysInPackages() {
         const eng::Json json = eng::Json::parse(ReadFile(file), nullptr, false);
         EXPECT_FALSE(json.is_discarded()) << where << " is not valid JSON";
         if (!json.is_discarded())
-            KeysInJson(json, false, where, keys);
+            KeysInJson(json, where, keys);
     }
     return keys;
 }
@@ -318,6 +336,29 @@ TEST(LocaleFiles, FindsTheKeysOfLocalisationCallsInSource) {
         keys.push_back(used.key);
     EXPECT_EQ(keys, (std::vector<std::string>{"设置！", "选择你的性别开始", "获得{0}道具!", "可以用手势调整",
                                               "{0}惊喜{1}", "广告没有准备好,请保证网络通畅", "Lv.{0}"}));
+}
+
+TEST(LocaleFiles, FindsTheTextsThatPackagesLocalise) {
+    const eng::Json package = eng::Json::parse(R"json({
+        "components": { "Wnd": { "children": [
+            { "kind": "text", "name": "title", "text": "设置！" },
+            { "kind": "text", "name": "_Coin", "text": "1200" },
+            { "kind": "text", "name": "raw", "text": "不翻译", "localise": false },
+            { "kind": "text", "name": "forced", "text": "Lv.{0}", "localise": true },
+            { "kind": "component", "name": "_SaveBtn", "title": "保存[大]" },
+            { "kind": "loader", "name": "icon", "url": "ui://Game/缩略图_空" },
+            { "kind": "text", "name": "_State", "text": "正常",
+              "pages": { "_Model": { "text": { "alternative": "替代", "plain": "x" } } } }
+        ] } } })json");
+    std::vector<UsedKey> found;
+    KeysInJson(package, "sample", found);
+    std::vector<std::string> keys;
+    for (const UsedKey& used : found)
+        keys.push_back(used.key);
+    std::sort(keys.begin(), keys.end());
+    std::vector<std::string> expected{"设置！", "Lv.{0}", "保存[大]", "正常", "替代"};
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(keys, expected);
 }
 
 TEST(LocaleFiles, EveryLanguageHasAWellFormedFileWithOneLinePerKey) {
