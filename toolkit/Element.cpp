@@ -225,6 +225,10 @@ void Element::SetText(std::string text) {
     ApplyText(std::move(text));
 }
 
+std::string Element::ShownText() const {
+    return StripColorMarkup(Text());
+}
+
 void Element::SetTextKey(std::string key) {
     textKey_ = std::move(key);
     ApplyText(textKey_.empty() ? std::string() : LocaliseText(textKey_));

@@ -122,6 +122,8 @@ public:
     virtual void SetText(std::string text);
     /// The text as set, markup included; empty for elements without text.
     virtual std::string Text() const { return {}; }
+    /// The text a reader sees: Text() without the colour tags.
+    std::string ShownText() const;
     /// Shows the localised text of `key` and remembers the key for Relocalise. An empty key
     /// sets an empty text.
     void SetTextKey(std::string key);

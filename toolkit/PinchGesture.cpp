@@ -74,6 +74,26 @@ void PinchGesture::Flush() {
     }
 }
 
+void PinchGesture::Inject(float delta, Vec2 center) {
+    if (Active() || host_.Get() == nullptr)
+        return;
+    std::weak_ptr<char> alive = alive_;
+    PinchEvent e;
+    e.center = center;
+    const auto report = [&](const std::function<void(const PinchEvent&)>& handler) {
+        if (alive.expired() || !handler)
+            return;
+        auto fn = handler;
+        fn(e);
+    };
+    report(onBegin);
+    e.delta = delta;
+    e.scale = 1 + delta;
+    report(onAction);
+    e.delta = 0;
+    report(onEnd);
+}
+
 void PinchGesture::FingerUp(std::int64_t finger) {
     const auto has = [this, finger] {
         return std::any_of(fingers_.begin(), fingers_.end(),

@@ -48,6 +48,9 @@ public:
     void FingerUp(std::int64_t finger);
     /// Reports the moves since the last report as one change (once per frame's input).
     void Flush();
+    /// Reports a whole pinch of `delta` at once (begin, one change, end), as a trackpad or a
+    /// Ctrl+wheel gives it; ignored while two fingers pinch.
+    void Inject(float delta, Vec2 center);
     void Detach() { stage_ = nullptr; }
 
 private:

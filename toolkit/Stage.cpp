@@ -130,6 +130,33 @@ void Stage::PushTouchInStageUnits(TouchPhase phase, std::int64_t finger, Vec2 un
     pending_.push_back({phase, finger, units});
 }
 
+void Stage::PushWheel(Vec2 pixels, float units) {
+    wheels_.push_back({ScreenToStage(pixels), units, 0});
+}
+
+void Stage::PushPinch(Vec2 pixels, float delta) {
+    wheels_.push_back({ScreenToStage(pixels), 0, delta});
+}
+
+void Stage::Wheel(const RawWheel& wheel) {
+    Element* hit = HitTest(wheel.position);
+    if (wheel.scroll != 0) {
+        for (Element* e = hit; e != nullptr; e = e->Parent())
+            if (auto* list = dynamic_cast<List*>(e); list != nullptr && list->MaxScroll() > 0) {
+                list->SetScrollPosition(list->ScrollPosition() + wheel.scroll);
+                break;
+            }
+    }
+    if (wheel.pinch != 0 && hit != nullptr) {
+        const auto gestures = gestures_;
+        for (PinchGesture* gesture : gestures)
+            if (std::find(gestures_.begin(), gestures_.end(), gesture) != gestures_.end())
+                if (const Element* host = gesture->Host(); host != nullptr && hit->IsDescendantOf(host))
+                    gesture->Inject(wheel.pinch, wheel.position);
+    }
+    MarkDirty();
+}
+
 std::optional<Vec2> Stage::TouchPosition(std::int64_t finger) const {
     for (const auto& t : touches_)
         if (t.finger == finger)
@@ -170,6 +197,10 @@ void Stage::ProcessInput() {
             break;
         }
     }
+    std::vector<RawWheel> wheels;
+    wheels.swap(wheels_);
+    for (const RawWheel& wheel : wheels)
+        Wheel(wheel);
     // Both fingers of a pinch usually move in one frame; they make one report.
     const auto gestures = gestures_;
     for (PinchGesture* gesture : gestures)

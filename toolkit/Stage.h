@@ -80,6 +80,12 @@ public:
     void PushTouch(TouchPhase phase, std::int64_t finger, Vec2 pixels);
     /// Queues a raw touch in stage units.
     void PushTouchInStageUnits(TouchPhase phase, std::int64_t finger, Vec2 units);
+    /// Queues a mouse wheel turn at a point in screen pixels: the list under the point scrolls
+    /// by `units` (positive: down or right).
+    void PushWheel(Vec2 pixels, float units);
+    /// Queues a whole pinch of `delta` (finger-distance ratio change) over a point in screen
+    /// pixels, as a trackpad pinch or Ctrl+wheel gives it; the recognisers there report it.
+    void PushPinch(Vec2 pixels, float delta);
     /// Processes the queued touches in order (the frame's input phase).
     void ProcessInput();
     /// Number of fingers down.
@@ -129,6 +135,12 @@ private:
         std::int64_t finger;
         Vec2 position;
     };
+    struct RawWheel {
+        Vec2 position;
+        float scroll;
+        float pinch;
+    };
+    void Wheel(const RawWheel& wheel);
     void TouchDown(std::int64_t finger, Vec2 position);
     void TouchMove(std::int64_t finger, Vec2 position);
     void TouchUp(std::int64_t finger, Vec2 position);
@@ -146,6 +158,7 @@ private:
     bool dirty_ = true;
     double time_ = 0;
     std::vector<RawTouch> pending_;
+    std::vector<RawWheel> wheels_;
     std::vector<TouchRecord> touches_;
     std::vector<PinchGesture*> gestures_;
     std::function<void()> detach_;

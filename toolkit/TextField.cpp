@@ -1,7 +1,6 @@
 #include "toolkit/TextField.h"
 
 #include "toolkit/Stage.h"
-#include "toolkit/TextKeys.h"
 
 namespace tk {
 
@@ -10,10 +9,6 @@ void TextField::ApplyText(std::string text) {
         return;
     text_ = std::move(text);
     MarkDirty();
-}
-
-std::string TextField::ShownText() const {
-    return StripColorMarkup(text_);
 }
 
 void TextField::SetStyle(TextStyle style) {

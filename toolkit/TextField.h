@@ -13,8 +13,6 @@ class TextField : public Element {
 public:
     /// The text as set, markup included.
     std::string Text() const override { return text_; }
-    /// The text a reader sees: the colour tags removed.
-    std::string ShownText() const;
     /// The layout of the text; an empty font means the stage's default font.
     const TextStyle& Style() const { return style_; }
     void SetStyle(TextStyle style);
