@@ -2,6 +2,8 @@
 
 #include "core/AppParam.h"
 #include "core/MessageCenter.h"
+#include "data/LocalisedText.h"
+#include "data/MutilLge.h"
 #include "engine/Log.h"
 
 namespace mivo {
@@ -126,14 +128,16 @@ void Msg::InComeCoins(int num, std::string_view desc) {
     Send(MsgID::TalloLog, std::string_view("InCome"), desc);
 
     const std::string_view key = "获得{0}金币";
-    std::string text = Localise ? Localise(key) : std::string(key);
-    const std::string amount = "+" + std::to_string(num);
-    if (auto at = text.find("{0}"); at != std::string::npos)
-        text.replace(at, 3, amount);
+    const std::string text =
+        FormatTextOr(Localise ? Localise(key) : std::string(key), "+" + std::to_string(num));
     if (PopText)
         PopText(AppParam::offxy, text, 0.5f, 0);
     else
         eng::Log(text);
+}
+
+std::string Msg::CurrentLanguageText(std::string_view key) {
+    return MutilLge::GetValue(key).value_or(std::string(key));
 }
 
 IMsgRst* Msg::PlaySound(std::string_view clip) {

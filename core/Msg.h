@@ -73,10 +73,11 @@ public:
     /// unset notices are only logged.
     using PopTextHook = std::function<void(tk::Vec2 pos, const std::string& text, float time, int height)>;
     inline static PopTextHook PopText;
-    /// Looks up the shown form of a source text; the localisation installs itself here. While
-    /// it is unset the source text is shown as written.
+    /// Looks up the shown form of a notice's source text: the current language's text by
+    /// default, the source text itself when the locale has none.
     using LocaliseHook = std::function<std::string(std::string_view key)>;
-    inline static LocaliseHook Localise;
+    static std::string CurrentLanguageText(std::string_view key);
+    inline static LocaliseHook Localise = CurrentLanguageText;
 };
 
 } // namespace mivo

@@ -1,6 +1,10 @@
 #include "core/CommonUtils.h"
 
+#include "toolkit/Component.h"
+#include "toolkit/Element.h"
+
 #include <gtest/gtest.h>
+#include <memory>
 
 namespace mivo {
 namespace {
@@ -22,6 +26,19 @@ TEST(CommonUtils, SetLayerReachesEveryDescendant) {
     CommonUtils::SetLayer(child, 5);
     EXPECT_EQ(root.Layer(), 4) << "ancestors are left alone";
     EXPECT_EQ(grandChild.Layer(), 5);
+}
+
+TEST(CommonUtils, SetLayerOnAnElementReachesEverythingInsideIt) {
+    tk::Component area;
+    auto* part = area.AddChild(std::make_unique<tk::Component>());
+    auto* inner = part->AddChild(std::make_unique<tk::Element>());
+    inner->SetRenderLayer(5);
+    CommonUtils::SetLayer(area, 4);
+    EXPECT_EQ(area.EffectiveRenderLayer(), 4);
+    EXPECT_EQ(part->EffectiveRenderLayer(), 4);
+    EXPECT_EQ(inner->EffectiveRenderLayer(), 4);
+    CommonUtils::SetLayer(area, 5);
+    EXPECT_EQ(inner->EffectiveRenderLayer(), 5);
 }
 
 TEST(CommonUtils, GetAddComponentAddsOnlyWhenMissing) {

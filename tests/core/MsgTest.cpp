@@ -2,6 +2,9 @@
 
 #include "core/AppParam.h"
 #include "core/MessageCenter.h"
+#include "data/LgeMgr.h"
+#include "data/MutilLge.h"
+#include "data/PlayerPrefsMgr.h"
 #include "tests/support/BusRecorder.h"
 
 #include <functional>
@@ -19,8 +22,11 @@ class MsgTest : public ::testing::Test {
 protected:
     void TearDown() override {
         Msg::PopText = nullptr;
-        Msg::Localise = nullptr;
+        Msg::Localise = Msg::CurrentLanguageText;
         AppParam::Clear();
+        LgeMgr::Reset();
+        MutilLge::Reset();
+        PlayerPrefsMgr::ResetCache();
     }
     MessageCenter bus;
 };
@@ -225,9 +231,7 @@ TEST_F(MsgTest, QueriesReadTheAnswerAndFallBackWhileNothingAnswers) {
 TEST_F(MsgTest, InComeCoinsSendsCoinsThenAnalyticsThenShowsTheLocalisedNotice) {
     BusRecorder recorder({MsgID::InCome, MsgID::TalloLog});
     AppParam::SetScreen(1080, 2340, 0);
-    Msg::Localise = [](std::string_view key) {
-        return key == "获得{0}金币" ? std::string("Got {0} coins") : std::string(key);
-    };
+    LgeMgr::SetLanguage("English");
     std::vector<std::string> seen;
     Msg::PopText = [&](tk::Vec2 pos, const std::string& text, float time, int height) {
         seen.push_back("sends before pop-up: " + std::to_string(recorder.Sent().size()));
@@ -242,14 +246,25 @@ TEST_F(MsgTest, InComeCoinsSendsCoinsThenAnalyticsThenShowsTheLocalisedNotice) {
     ASSERT_EQ(recorder.Ids(), (std::vector<MsgID>{MsgID::InCome, MsgID::TalloLog}));
     EXPECT_EQ(recorder.Sent()[0].ints, (std::vector<std::int64_t>{5}));
     EXPECT_EQ(recorder.Sent()[1].strings, (std::vector<std::string>{"InCome", "online reward"}));
-    EXPECT_EQ(seen, (std::vector<std::string>{"sends before pop-up: 2", "Got +5 coins"}));
+    EXPECT_EQ(seen, (std::vector<std::string>{"sends before pop-up: 2", "You got +5 coins"}));
 }
 
-TEST_F(MsgTest, InComeCoinsShowsTheSourceTextWhenNoLanguageIsInstalled) {
+TEST_F(MsgTest, InComeCoinsShowsTheNoticeInTheCurrentLanguage) {
+    LgeMgr::SetLanguage("ChineseTraditional");
     std::string shown;
     Msg::PopText = [&](tk::Vec2, const std::string& text, float, int) { shown = text; };
     Msg::InComeCoins(30, "");
-    EXPECT_EQ(shown, "获得+30金币");
+    EXPECT_EQ(shown, "獲得+30金幣");
+}
+
+TEST_F(MsgTest, InComeCoinsUsesTheInstalledLocalisation) {
+    Msg::Localise = [](std::string_view key) {
+        return key == "获得{0}金币" ? std::string("{0} coins!") : std::string(key);
+    };
+    std::string shown;
+    Msg::PopText = [&](tk::Vec2, const std::string& text, float, int) { shown = text; };
+    Msg::InComeCoins(2, "");
+    EXPECT_EQ(shown, "+2 coins!");
 }
 
 } // namespace
