@@ -120,11 +120,18 @@ void Fonts::Rebuild() {
 
 void Fonts::SetDefaultFont(std::string name) {
     defaultFont_ = std::move(name);
-    const FontName font = SplitFontName(defaultFont_);
-    defaultMissing_ = !HasFamily(font.family);
-    if (defaultMissing_)
-        eng::LogWarning(fmt::format("Fonts: {} is not installed; text is shown in Sans", defaultFont_));
+    Installed(SplitFontName(defaultFont_).family); // says at once when the UI font is missing
     ClearLayouts();
+}
+
+bool Fonts::Installed(const std::string& family) const {
+    auto [it, added] = installed_.try_emplace(family, false);
+    if (added) {
+        it->second = HasFamily(family);
+        if (!it->second)
+            eng::LogWarning(fmt::format("Fonts: {} is not installed; text is shown in Sans", family));
+    }
+    return it->second;
 }
 
 void Fonts::SetLanguage(std::string tag) {
@@ -168,8 +175,8 @@ bool Fonts::HasFamily(std::string_view family) {
 
 PangoFontDescription* Fonts::Describe(std::string_view fontName, bool bold, float pixelSize) const {
     FontName font = SplitFontName(fontName.empty() ? std::string_view(defaultFont_) : fontName);
-    if (fontName.empty() && defaultMissing_)
-        font = {"Sans", PANGO_WEIGHT_NORMAL};
+    if (!Installed(font.family))
+        font = {"Sans", font.weight};
     // Fontconfig would find some font for every character anyway; naming the fallbacks makes
     // the choice the same on every machine.
     const std::string families =

@@ -79,11 +79,13 @@ public:
 
 private:
     void Rebuild();
+    // Whether fontconfig has the family; asked once per family, and a missing one logged once.
+    bool Installed(const std::string& family) const;
 
     PangoFontMap* fontMap_ = nullptr;
     PangoContext* context_ = nullptr;
     std::string defaultFont_ = "DOSIS-SEMIBOLD";
-    bool defaultMissing_ = false;
+    mutable std::unordered_map<std::string, bool> installed_;
     std::string language_ = "en";
     std::string cjkFamily_ = "Noto Sans CJK SC";
 

@@ -245,12 +245,18 @@ TEST(Fonts, AMissingDefaultFontFallsBackToSansWithOneLogLine) {
     const std::string families = pango_font_description_get_family(d);
     pango_font_description_free(d);
     auto layout = fonts.Layout("still shown", TextStyle{}, 0, 1);
+    // The stage names its default font explicitly; that reaches the same fallback, silently now.
+    PangoFontDescription* named = fonts.Describe("NOSUCHFAMILY-BOLD", false, 12);
+    EXPECT_TRUE(std::string(pango_font_description_get_family(named)).starts_with("Sans,"));
+    EXPECT_EQ(pango_font_description_get_weight(named), PANGO_WEIGHT_BOLD);
+    pango_font_description_free(named);
     eng::LogStream::RemoveListener(listener);
     eng::LogStream::SetQuiet(false);
 
     ASSERT_EQ(warnings.size(), 1u);
-    EXPECT_NE(warnings[0].find("NOSUCHFAMILY-BOLD"), std::string::npos);
+    EXPECT_NE(warnings[0].find("NOSUCHFAMILY"), std::string::npos);
     EXPECT_TRUE(families.starts_with("Sans,")) << families;
+    EXPECT_EQ(warnings.size(), 1u) << "one line per missing family";
     EXPECT_GT(layout->InkWidth(), 0);
 }
 
@@ -264,7 +270,7 @@ TEST(Fonts, FontNamesCarryTheirWeight) {
     } cases[] = {{"DOSIS-SEMIBOLD", false, "DOSIS", PANGO_WEIGHT_SEMIBOLD},
                  {"dosis-bold", false, "dosis", PANGO_WEIGHT_BOLD},
                  {"Noto Sans", true, "Noto Sans", PANGO_WEIGHT_BOLD},
-                 {"Some-Family", false, "Some-Family", PANGO_WEIGHT_NORMAL},
+                 {"Some-Family", false, "Sans", PANGO_WEIGHT_NORMAL}, // not installed
                  {"DOSIS-SEMIBOLD", true, "DOSIS", PANGO_WEIGHT_BOLD}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
