@@ -125,8 +125,12 @@ void PlayerPrefsMgr::Update() {
 }
 
 void PlayerPrefsMgr::OnApplicationPause(bool paused) {
-    if (paused)
-        Flush();
+    if (!paused)
+        return;
+    Flush();
+    // Nobody watches frames while the app is paused: a good moment for the slow disk sync.
+    if (eng::KeyValueStore* store = eng::KeyValueStore::Current())
+        store->Checkpoint();
 }
 
 void PlayerPrefsMgr::OnDestroy() {

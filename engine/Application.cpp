@@ -274,9 +274,9 @@ std::string Application::LanguageFromLocale(std::string_view locale) {
 
     if (language == "zh") {
         // Traditional characters: by script, or by the regions that use them.
-        for (std::string_view traditional : {"HANT", "TW", "HK", "MO"})
-            if (rest == traditional || rest.starts_with(std::string(traditional) + "_") ||
-                rest.ends_with("_" + std::string(traditional)))
+        std::istringstream parts(rest);
+        for (std::string part; std::getline(parts, part, '_');)
+            if (part == "HANT" || part == "TW" || part == "HK" || part == "MO")
                 return "ChineseTraditional";
         return "ChineseSimplified";
     }

@@ -106,6 +106,11 @@ struct KeyValueStore::Impl {
         // in the middle, and commits do not wait for the disk.
         Exec("PRAGMA journal_mode=WAL");
         Exec("PRAGMA synchronous=NORMAL");
+        // Copying the log into the file waits for the disk (tens of milliseconds); with a
+        // generous threshold that happens rarely during play, and Checkpoint does it at calm
+        // moments. The log is cut back to 1 MB after each copy.
+        Exec("PRAGMA wal_autocheckpoint=4000");
+        Exec("PRAGMA journal_size_limit=1048576");
         if (!Exec("CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID"))
             return fileExisted ? OpenResult::Damaged : OpenResult::CannotCreate;
         // A database of another shape under our name is as unusable as a damaged one.
@@ -328,6 +333,17 @@ bool KeyValueStore::SetMany(const std::vector<std::pair<std::string, StoreValue>
         return false;
     }
     ++commits_;
+    return true;
+}
+
+bool KeyValueStore::Checkpoint() {
+    if (!impl_->db || inMemoryOnly_)
+        return true;
+    const int rc = sqlite3_wal_checkpoint_v2(impl_->db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+    if (rc != SQLITE_OK && rc != SQLITE_BUSY) {
+        LogError(fmt::format("copying the store's log into {} failed: {}", file_.string(), impl_->Message()));
+        return false;
+    }
     return true;
 }
 

@@ -55,6 +55,10 @@ public:
     /// Removes every key.
     bool DeleteAll();
 
+    /// Copies committed writes from the write-ahead log into the main file. Commits never wait
+    /// for the disk, this does; call it when a pause cannot show (the app paused or closing).
+    bool Checkpoint();
+
     /// Write transactions committed since the store was opened (lets tests see batching).
     std::uint64_t CommitCount() const { return commits_; }
     /// True when the file could not be used at all and the store lives in memory only (logged).
