@@ -5,6 +5,8 @@
 #include "engine/Resources.h"
 #include "engine/Time.h"
 
+#include <SDL_mixer.h>
+#include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -117,6 +119,73 @@ TEST_F(AudioTest, WithoutASoundDeviceAutomaticTurnsSilentAndSaysSoOnce) {
     Audio::PlayOneShot(*click);
     EXPECT_EQ(Audio::Played().size(), 2u);
     EXPECT_EQ(logged_.size(), 1u) << "playing adds no further log lines";
+}
+
+// Two seconds of a 440 Hz tone as 16-bit mono WAV: long enough to be still playing when checked.
+std::string ToneWav() {
+    const int rate = 22050, samples = rate * 2;
+    std::string pcm;
+    for (int i = 0; i < samples; ++i) {
+        const auto v = static_cast<std::int16_t>(8000 * std::sin(2 * 3.14159265 * 440 * i / rate));
+        pcm.push_back(static_cast<char>(v & 0xff));
+        pcm.push_back(static_cast<char>((v >> 8) & 0xff));
+    }
+    auto u32 = [](std::uint32_t v) {
+        return std::string{char(v), char(v >> 8), char(v >> 16), char(v >> 24)};
+    };
+    auto u16 = [](std::uint16_t v) { return std::string{char(v), char(v >> 8)}; };
+    return "RIFF" + u32(36 + static_cast<std::uint32_t>(pcm.size())) + "WAVE" + "fmt " + u32(16) + u16(1) +
+           u16(1) + u32(rate) + u32(rate * 2) + u16(2) + u16(16) + "data" +
+           u32(static_cast<std::uint32_t>(pcm.size())) + pcm;
+}
+
+TEST_F(AudioTest, TheDeviceBackEndPlaysOverlappingClipsAtTheirVolume) {
+    // SDL's dummy driver stands for a sound card: it consumes the mixed sound and plays nothing.
+    ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+    Audio::Open(eng::AudioOutput::Device);
+    ::unsetenv("SDL_AUDIODRIVER");
+    ASSERT_FALSE(Audio::IsSilent());
+    Write("Sound/tone.wav", ToneWav());
+    auto tone = Audio::LoadClip("Sound/tone");
+    ASSERT_TRUE(tone);
+
+    Audio::PlayOneShot(*tone, 0.5f);
+    ASSERT_EQ(Mix_Playing(-1), 1);
+    int channel = 0;
+    while (!Mix_Playing(channel))
+        ++channel;
+    EXPECT_EQ(Mix_Volume(channel, -1), MIX_MAX_VOLUME / 2);
+    for (int i = 0; i < 24; ++i)
+        Audio::PlayOneShot(*tone, 1);
+    EXPECT_EQ(Mix_Playing(-1), 25) << "every sound overlaps the others, beyond the first 16 channels too";
+    EXPECT_TRUE(Audio::Played().empty()) << "nothing is recorded when sounds are heard";
+
+    // A file that only looks like a sound is refused when it is decoded, and nothing else stops.
+    Write("Sound/fake.ogg", std::string("OggS", 4) + std::string(40, '\x01'));
+    auto fake = Audio::LoadClip("Sound/fake");
+    ASSERT_TRUE(fake);
+    Audio::PlayOneShot(*fake);
+    EXPECT_EQ(Mix_Playing(-1), 25);
+}
+
+TEST_F(AudioTest, EveryShippedSoundDecodesOnTheDevice) {
+    ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+    Audio::Open(eng::AudioOutput::Device);
+    ::unsetenv("SDL_AUDIODRIVER");
+    ASSERT_FALSE(Audio::IsSilent());
+    eng::Resources::SetRoot(MIVO_TEST_ASSETS);
+    const auto folder = std::filesystem::path(MIVO_TEST_ASSETS) / "sounds";
+    if (!std::filesystem::is_directory(folder))
+        GTEST_SKIP() << "no sounds shipped yet";
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        const std::string path = "sounds/" + entry.path().stem().string();
+        SCOPED_TRACE(path);
+        auto clip = Audio::LoadClip(path);
+        ASSERT_TRUE(clip);
+        logged_.clear();
+        Audio::PlayOneShot(*clip);
+        EXPECT_TRUE(logged_.empty()) << logged_.front();
+    }
 }
 
 TEST(AudioFormats, RecognisesSoundFilesByTheirSignature) {
