@@ -34,6 +34,7 @@ void Controller::SetSelectedIndex(int index) {
     }
     if (index == selected_)
         return;
+    TreeWalk walk; // bindings and the listener may dispose elements; they die afterwards
     previous_ = selected_;
     selected_ = index;
     owner_->ApplyPage(*this);

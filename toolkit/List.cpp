@@ -272,6 +272,8 @@ void List::RefreshCells(bool renderAll) {
         return;
     }
     refreshing_ = true;
+    // The item renderer is app code: whatever it disposes dies after the refresh.
+    TreeWalk walk;
     do {
         refreshAgain_ = false;
         std::erase_if(active_, [](const ActiveCell& a) { return !a.cell; });

@@ -30,7 +30,10 @@ using eng::Json;
 constexpr int MaxDepth = 24;
 
 std::string Quoted(std::string_view s) {
-    return "\"" + std::string(s) + "\"";
+    std::string quoted;
+    quoted.reserve(s.size() + 2);
+    quoted.append(1, '"').append(s).append(1, '"');
+    return quoted;
 }
 
 // Where a value sits, for messages: package, component, child path.

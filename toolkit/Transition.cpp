@@ -107,8 +107,10 @@ void Transition::Finish(bool notify) {
     playing_ = false;
     auto callback = std::move(onComplete_);
     onComplete_ = nullptr;
-    if (notify && callback)
+    if (notify && callback) {
+        TreeWalk walk;
         callback();
+    }
 }
 
 void Transition::ResolveTargets() {
