@@ -81,6 +81,7 @@ BENCHMARK(BM_BusSendMsgInt)->Repetitions(9)->ReportAggregatesOnly(true);
 // Prints the usual table and keeps the median for the summary.
 class Reporter : public benchmark::ConsoleReporter {
 public:
+    Reporter() : ConsoleReporter(OO_Tabular) {}
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const auto& run : runs)
             if (run.aggregate_name == "median")
