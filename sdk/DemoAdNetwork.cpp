@@ -2,6 +2,7 @@
 
 #include "engine/Settings.h"
 #include "sdk/AdConsentDesktop.h"
+#include "sdk/AdOverlayStage.h"
 #include "sdk/AdServices.h"
 #include "sdk/MediationDemo.h"
 #include "sdk/RevenueSinkFile.h"
@@ -16,7 +17,9 @@ namespace sdk {
 namespace {
 
 std::function<std::unique_ptr<AdOverlayView>()>& OverlayFactory() {
-    static std::function<std::unique_ptr<AdOverlayView>()> factory;
+    static std::function<std::unique_ptr<AdOverlayView>()> factory = [] {
+        return std::make_unique<AdOverlayStage>();
+    };
     return factory;
 }
 
@@ -24,15 +27,15 @@ const AdError NoFill{3, "No fill."};
 const AdError NotReady{1, "The ad is not ready to be shown."};
 const AdError AlreadyShowing{2, "Another full-screen ad is showing."};
 
-// Queues a call of one of an ad object's event members. The call is dropped when the object is
-// gone or destroyed by delivery time; the handler is copied first so that it may replace
-// itself.
+// Queues a call of one of an ad object's event members. The event holds the object until it is
+// delivered, so the last events of a presentation reach their handlers even when nobody else
+// holds the ad any more; an object destroyed by then raises nothing. The handler is copied
+// first so that it may replace itself.
 template <class Ad, class Base, class... Params, class... Args>
 void PostEvent(DemoAdNetworkCore& core, const std::shared_ptr<Ad>& ad,
                std::function<void(Params...)> Base::*member, Args&&... args) {
-    core.Events().Post([weak = std::weak_ptr<Ad>(ad), member, ... args = std::forward<Args>(args)] {
-        const auto strong = weak.lock();
-        if (!strong || strong->destroyed_)
+    core.Events().Post([strong = ad, member, ... args = std::forward<Args>(args)] {
+        if (strong->destroyed_)
             return;
         auto handler = (*strong).*member;
         if (handler)
@@ -292,8 +295,8 @@ public:
             auto self = weak.lock();
             auto core = self ? self->core_.lock() : nullptr;
             if (core && onReward)
-                core->Events().Post([weak, onReward] {
-                    if (auto alive = weak.lock(); alive && !alive->destroyed_)
+                core->Events().Post([self, onReward] {
+                    if (!self->destroyed_)
                         onReward(AdReward{"reward", 1});
                 });
         };

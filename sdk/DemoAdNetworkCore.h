@@ -37,6 +37,8 @@ public:
     static void SetMode(DemoAdMode mode);
     /// Sets the mode by name ("demo", "instant", "none"); false for an unknown name.
     static bool SetMode(std::string_view name);
+    /// Forgets a mode set before, so the setting decides again.
+    static void ResetMode();
     static std::optional<DemoAdMode> ParseMode(std::string_view name);
     static std::string_view ModeName(DemoAdMode mode);
 
