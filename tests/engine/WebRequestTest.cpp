@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <future>
 #include <gtest/gtest.h>
 #include <memory>
 #include <optional>
@@ -39,9 +40,10 @@ protected:
     }
 
     // Runs 16 ms frames until `done` holds. The server answers from another thread in real
-    // time, so frames are interleaved with yields; the bound keeps a broken test from hanging.
+    // time, so frames are interleaved with yields; the deadline keeps a broken test from hanging.
     template <class Done> bool RunUntil(Done done) {
-        for (int i = 0; i < 200000 && !done(); ++i) {
+        const auto deadline = std::chrono::steady_clock::now() + 5s;
+        while (!done() && std::chrono::steady_clock::now() < deadline) {
             player_->StepFrames(16ms);
             std::this_thread::yield();
         }
@@ -172,6 +174,25 @@ TEST_F(WebRequestTest, ReportsFailuresByKind) {
         EXPECT_EQ(outcome.response->statusCode, c.status);
         EXPECT_FALSE(outcome.response->error.empty());
     }
+}
+
+TEST_F(WebRequestTest, AServerThatNeverAnswersTimesOut) {
+    std::promise<void> release;
+    std::shared_future<void> released = release.get_future().share();
+    LoopbackHttpServer server;
+    server.Route("/stall", [released](const std::string&) {
+        released.wait();
+        return HttpReply{200, "too late"};
+    });
+    eng::WebRequestOptions options;
+    options.totalTimeout = 100ms;
+    Outcome outcome;
+    eng::WebRequest::Get(server.Url("/stall"), outcome.Callback(), options);
+    const bool done = RunUntil([&] { return outcome.calls > 0; });
+    release.set_value();
+    ASSERT_TRUE(done);
+    EXPECT_EQ(outcome.response->result, eng::WebResult::ConnectionError);
+    EXPECT_FALSE(outcome.response->error.empty());
 }
 
 TEST_F(WebRequestTest, KeepsTheBodyOfAnErrorStatus) {

@@ -47,10 +47,11 @@ protected:
     }
     void TearDown() override { eng::LogStream::RemoveListener(listener_); }
 
-    // Frames interleaved with yields while the server thread answers; bounded so a broken
-    // request cannot hang the test.
+    // Frames interleaved with yields while the server thread answers; with a deadline so a
+    // broken request cannot hang the test.
     template <class Done> bool RunUntil(Done done) {
-        for (int i = 0; i < 200000 && !done(); ++i) {
+        const auto deadline = std::chrono::steady_clock::now() + 5s;
+        while (!done() && std::chrono::steady_clock::now() < deadline) {
             engine_.StepFrames(16ms);
             std::this_thread::yield();
         }
