@@ -128,8 +128,9 @@ void Msg::InComeCoins(int num, std::string_view desc) {
     Send(MsgID::TalloLog, std::string_view("InCome"), desc);
 
     const std::string_view key = "获得{0}金币";
-    const std::string text =
-        FormatTextOr(Localise ? Localise(key) : std::string(key), "+" + std::to_string(num));
+    std::string amount = "+";
+    amount += std::to_string(num);
+    const std::string text = FormatTextOr(Localise ? Localise(key) : std::string(key), amount);
     if (PopText)
         PopText(AppParam::offxy, text, 0.5f, 0);
     else
