@@ -4,11 +4,13 @@
 #include "engine/Scene.h"
 #include "engine/Settings.h"
 #include "sdk/AdConsentDesktop.h"
+#include "sdk/AdConsentNative.h"
 #include "sdk/AdEventQueue.h"
 #include "sdk/AdServices.h"
 #include "sdk/AdSignal.h"
 #include "sdk/DemoAdNetwork.h"
 #include "sdk/RevenueSinkFile.h"
+#include "tests/support/RecordingNative.h"
 #include "tests/support/SteppedEngine.h"
 
 #include <fstream>
@@ -145,6 +147,29 @@ TEST(AdConsentDesktop, AnswersFromTheSettingOnTheNextPump) {
         EXPECT_EQ(answers.heard, (std::vector<std::string>{c.answer}));
     }
     eng::Settings::Clear();
+}
+
+TEST(AdConsentNative, AsksTheNativeAdsClassWithTheActivity) {
+    mivo::test::RecordingNative native;
+    AdConsentNative consent;
+    consent.RequestConsentInfoUpdate("pub-1", true, "https://privacy.example");
+    const auto calls = native.CallsTo("RequestConsentInfoUpdate");
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls[0].target, "QelUtils.AdsUtils");
+    ASSERT_EQ(calls[0].args.size(), 4u);
+    EXPECT_EQ(std::get<std::string>(calls[0].args[0]), "pub-1");
+    EXPECT_EQ(std::get<NativeRef>(calls[0].args[1]).handle, mivo::test::RecordingNative::ActivityHandle);
+    EXPECT_EQ(std::get<bool>(calls[0].args[2]), true);
+    EXPECT_EQ(std::get<std::string>(calls[0].args[3]), "https://privacy.example");
+}
+
+TEST(AdConsentNative, WithoutTheNativeClassNothingIsCalled) {
+    eng::LogStream::SetQuiet(true);
+    mivo::test::RecordingNative native;
+    native.RemoveClass("QelUtils.AdsUtils");
+    AdConsentNative consent;
+    consent.RequestConsentInfoUpdate("pub-1", true, "");
+    EXPECT_EQ(native.CountOf("RequestConsentInfoUpdate"), 0);
 }
 
 TEST(AdServices, DesktopSetIsInstalledWhenNothingElseWas) {
