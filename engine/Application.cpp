@@ -341,6 +341,10 @@ bool Application::IsQuitting() {
     return State().quitting;
 }
 
+void Application::ClearQuit() {
+    State().quitting = false;
+}
+
 DeviceInfo DeviceInfo::Read() {
     DeviceInfo info;
     utsname system{};

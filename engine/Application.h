@@ -54,8 +54,10 @@ public:
     static void SetUrlOpener(std::function<void(std::string_view)> opener);
     /// Asks the player to stop after this frame.
     static void Quit();
-    /// True once Quit was called.
+    /// True once Quit was called for the running player.
     static bool IsQuitting();
+    /// Used by the Player: a new player starts without a pending quit.
+    static void ClearQuit();
 };
 
 /// Device data as the platform reports it.

@@ -1,5 +1,6 @@
 #include "engine/KeyValueStore.h"
 
+#include "engine/Application.h"
 #include "engine/Log.h"
 
 #include <chrono>
@@ -178,6 +179,10 @@ KeyValueStore::KeyValueStore(std::filesystem::path file)
 KeyValueStore::~KeyValueStore() {
     if (currentStore == this)
         currentStore = nullptr;
+}
+
+std::filesystem::path KeyValueStore::DefaultFile() {
+    return Application::DataPath() / "prefs.sqlite3";
 }
 
 KeyValueStore* KeyValueStore::Current() {

@@ -26,6 +26,9 @@ public:
     KeyValueStore(const KeyValueStore&) = delete;
     KeyValueStore& operator=(const KeyValueStore&) = delete;
 
+    /// Where the app keeps its store: "prefs.sqlite3" in the data folder.
+    static std::filesystem::path DefaultFile();
+
     /// The store of the running app (set by the app shell or a test fixture); may be null.
     static KeyValueStore* Current();
     static void SetCurrent(KeyValueStore* store);

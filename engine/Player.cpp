@@ -10,10 +10,18 @@ namespace eng {
 
 namespace {
 
-Player* currentPlayer = nullptr;
+// Live players in creation order; the newest is current.
+std::vector<Player*> livePlayers;
 
 double ClockSeconds(void* clock) {
     return static_cast<const Clock*>(clock)->Now();
+}
+
+void UseClockOf(Player* player) {
+    if (player)
+        Time::SetRealtimeSource(&ClockSeconds, &player->GetClock());
+    else
+        Time::SetRealtimeSource(nullptr, nullptr);
 }
 
 const char* PhaseName(FramePhase phase) {
@@ -48,9 +56,9 @@ Player::Player(std::unique_ptr<Clock> clock) : clock_(std::move(clock)) {
     // A player starts the frame clock afresh; time left over from an earlier player would hold
     // the new clock back.
     Time::Reset();
-    Time::SetRealtimeSource(&ClockSeconds, clock_.get());
-    previous_ = currentPlayer;
-    currentPlayer = this;
+    Application::ClearQuit();
+    livePlayers.push_back(this);
+    UseClockOf(this);
 }
 
 Player::~Player() {
@@ -58,17 +66,14 @@ Player::~Player() {
     scene_.Clear();
     endOfFrame_.clear();
     steps_.clear();
-    if (currentPlayer == this) {
-        currentPlayer = previous_;
-        if (currentPlayer)
-            Time::SetRealtimeSource(&ClockSeconds, currentPlayer->clock_.get());
-        else
-            Time::SetRealtimeSource(nullptr, nullptr);
-    }
+    const bool wasCurrent = Current() == this;
+    std::erase(livePlayers, this);
+    if (wasCurrent)
+        UseClockOf(Current());
 }
 
 Player* Player::Current() {
-    return currentPlayer;
+    return livePlayers.empty() ? nullptr : livePlayers.back();
 }
 
 int Player::AddStep(FramePhase phase, std::function<void()> step) {

@@ -114,7 +114,6 @@ private:
     bool quitRequested_ = false;
     bool focused_ = true;
     bool paused_ = false;
-    Player* previous_ = nullptr;
 };
 
 } // namespace eng

@@ -1,6 +1,7 @@
 #include "engine/Scene.h"
 
 #include "engine/Log.h"
+#include "engine/Player.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -11,7 +12,8 @@ namespace eng {
 
 namespace {
 
-Scene* currentScene = nullptr;
+// Live scenes in creation order; the newest is current when no player runs.
+std::vector<Scene*> liveScenes;
 
 // Destruction may cascade (an OnDestroy destroys further objects); beyond this many rounds in one
 // sweep the rest waits for the next frame instead of looping forever.
@@ -142,17 +144,18 @@ void GameObject::Sweep() {
 // ---- Scene ----
 
 Scene::Scene() {
-    currentScene = this;
+    liveScenes.push_back(this);
 }
 
 Scene::~Scene() {
     Clear();
-    if (currentScene == this)
-        currentScene = nullptr;
+    std::erase(liveScenes, this);
 }
 
 Scene* Scene::Current() {
-    return currentScene;
+    if (Player* player = Player::Current())
+        return &player->GetScene();
+    return liveScenes.empty() ? nullptr : liveScenes.back();
 }
 
 GameObject& Scene::CreateObject(std::string name) {

@@ -139,7 +139,8 @@ public:
     Scene(const Scene&) = delete;
     Scene& operator=(const Scene&) = delete;
 
-    /// The scene of the running player (the most recently created live scene; null when none).
+    /// The scene of the running player; without a player, the most recently created live scene;
+    /// null when there is none.
     static Scene* Current();
 
     /// Creates a new object with this name (names need not be unique).

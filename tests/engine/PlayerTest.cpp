@@ -128,6 +128,31 @@ TEST(Player, QuitStopsSteppingAfterTheCurrentFrame) {
     engine.StepFrames(16ms, 10);
     EXPECT_EQ(frames, 2);
     EXPECT_TRUE(engine.GetPlayer().QuitRequested());
+    EXPECT_TRUE(eng::Application::IsQuitting());
+
+    // The next player starts afresh.
+    mivo::test::SteppedEngine next;
+    EXPECT_FALSE(eng::Application::IsQuitting());
+}
+
+TEST(Player, WithoutAPlayerTheSceneMadeLastIsCurrent) {
+    eng::Scene outer;
+    EXPECT_EQ(eng::Scene::Current(), &outer);
+    {
+        eng::Scene inner;
+        EXPECT_EQ(eng::Scene::Current(), &inner);
+        mivo::test::SteppedEngine engine;
+        EXPECT_EQ(eng::Scene::Current(), &engine.GetScene());
+    }
+    EXPECT_EQ(eng::Scene::Current(), &outer);
+
+    // Scenes may go in any order; the newest live one stays current.
+    auto first = std::make_unique<eng::Scene>();
+    auto second = std::make_unique<eng::Scene>();
+    first.reset();
+    EXPECT_EQ(eng::Scene::Current(), second.get());
+    second.reset();
+    EXPECT_EQ(eng::Scene::Current(), &outer);
 }
 
 TEST(Player, IsCurrentWhileAliveAndTheSceneWithIt) {
