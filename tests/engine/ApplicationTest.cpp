@@ -4,11 +4,15 @@
 #include "tests/support/TempDataDir.h"
 
 #include <cstdlib>
+#include <fcntl.h>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <map>
 #include <optional>
+#include <poll.h>
 #include <string>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -173,4 +177,38 @@ TEST(Application, FixedAnswersOverrideTheSystem) {
     EXPECT_EQ(eng::Application::InternetReachability(), eng::NetworkReachability::NotReachable);
     EXPECT_EQ(eng::Application::ProductName(), "Mivo");
     EXPECT_FALSE(eng::Application::Version().empty());
+}
+
+TEST(Application, TheDesktopOpenerGetsTheUrlAsOneArgumentWithoutAShell) {
+    mivo::test::TempDataDir dir;
+    // A stand-in xdg-open first on PATH that reports its arguments through a pipe.
+    const auto bin = dir.Root() / "bin";
+    std::filesystem::create_directories(bin);
+    const auto fifo = dir.Root() / "opened";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    {
+        std::ofstream script(bin / "xdg-open");
+        script << "#!/bin/sh\nprintf '%s|' \"$#\" \"$@\" > \"" << fifo.string() << "\"\n";
+    }
+    std::filesystem::permissions(bin / "xdg-open", std::filesystem::perms::owner_all);
+    ScopedEnv env;
+    env.Set("PATH", (bin.string() + ":/usr/bin:/bin").c_str());
+
+    const int reader = open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    eng::Application::SetUrlOpener({});
+    const std::string url = "https://mivo.example/a b;touch \"$HOME/pwned\"&x=`id`";
+    eng::Application::OpenURL(url);
+
+    std::string received;
+    pollfd waiting{reader, POLLIN, 0};
+    while (poll(&waiting, 1, 10000) > 0) {
+        char buffer[512];
+        const ssize_t n = read(reader, buffer, sizeof buffer);
+        if (n <= 0)
+            break;
+        received.append(buffer, static_cast<std::size_t>(n));
+    }
+    close(reader);
+    EXPECT_EQ(received, "1|" + url + "|");
 }
