@@ -145,11 +145,10 @@ void TimeMgr::OnFrame(double frameClockSeconds) {
             CallChain(head, 0, static_cast<float>(delta));
             break;
         case TimeState::Share: {
+            // A lag of 96 ms or more is worked off in 80 ms steps; a stall of more than 300
+            // steps (4.8 s) passes whole at once instead.
             const int n = SaturatedInt(delta * 0.0625);
-            if (n > 300) {
-                head->LastTime = currentTime_;
-                CallChain(head, 0, static_cast<float>(delta));
-            } else if (n > 5) {
+            if (n > 5 && n <= 300) {
                 head->LastTime += 80;
                 CallChain(head, 0, 80);
             } else {
