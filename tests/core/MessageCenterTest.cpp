@@ -2,6 +2,7 @@
 
 #include "core/MessagerBase.h"
 #include "core/Msg.h"
+#include "data/PoolsMgr.h"
 
 #include <gtest/gtest.h>
 #include <memory>
@@ -144,6 +145,19 @@ TEST_F(MessageCenterTest, NestedSendsDispatchFullyInsideTheOuterHandler) {
     EXPECT_EQ(order, (std::vector<std::string>{"outer in", "inner click", "outer got played"}));
     EXPECT_EQ(r->I_(), 1);
     EXPECT_EQ(bus.PendingResults(), 2U);
+}
+
+TEST_F(MessageCenterTest, AForwardedResultIsQueuedTwiceButPooledOnce) {
+    Probe probe;
+    probe.Bind(MsgID::GetMeName, [](IMsg*) { return MsgRstStr::Get("me"); });
+    probe.Bind(MsgID::GetMeCountry, [](IMsg*) { return Msg::Send(MsgID::GetMeName); });
+    PoolsMgr::Pool<MsgRstStr>().ClearAll();
+    IMsgRst* r = Msg::Send(MsgID::GetMeCountry);
+    EXPECT_EQ(r->S_(), "me");
+    EXPECT_EQ(bus.PendingResults(), 2U);
+    bus.OnUpdate(16);
+    EXPECT_EQ(PoolsMgr::Pool<MsgRstStr>().QueueCount(), 1U);
+    EXPECT_NE(MsgRstStr::Get("a"), MsgRstStr::Get("b")) << "never handed out twice";
 }
 
 TEST_F(MessageCenterTest, ThrowingHandlerStillHandsTheMessageBack) {
