@@ -42,6 +42,7 @@ void PrefsFlush100Keys(benchmark::State& state) {
 
         // The mix of a busy app: mostly counters, some texts (JSON records), a few floats.
         std::vector<std::string> keys;
+        keys.reserve(ChangedKeys);
         for (int i = 0; i < ChangedKeys; ++i)
             keys.push_back("bench.key" + std::to_string(i));
         const std::string record(300, 'j');

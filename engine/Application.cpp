@@ -206,8 +206,8 @@ const std::filesystem::path& Application::DataPath() {
 void Application::SetDataPath(std::filesystem::path path) {
     AppState& s = State();
     std::error_code ec;
-    const auto absolute = std::filesystem::absolute(path, ec);
-    s.dataPath = ec ? path : absolute;
+    auto absolute = std::filesystem::absolute(path, ec);
+    s.dataPath = ec ? std::move(path) : std::move(absolute);
     s.dataPathCreated = false;
 }
 
@@ -220,8 +220,8 @@ const std::filesystem::path& Application::AlbumPath() {
 
 void Application::SetAlbumPath(std::filesystem::path path) {
     std::error_code ec;
-    const auto absolute = std::filesystem::absolute(path, ec);
-    State().albumPath = ec ? path : absolute;
+    auto absolute = std::filesystem::absolute(path, ec);
+    State().albumPath = ec ? std::move(path) : std::move(absolute);
 }
 
 std::filesystem::path Application::DefaultDataPath() {

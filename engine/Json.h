@@ -10,8 +10,12 @@
 // Plain records convert to and from JSON with their members in declaration order (ordered_json
 // keeps insertion order). A record declares its members once, in the record's namespace:
 //
-//   struct SubInfo { std::string _Name; float _X = 0; };
-//   MIVO_JSON_RECORD(SubInfo, _Name, _X)
+//   struct SubInfo { std::string Names_; float X_ = 0; };
+//   MIVO_JSON_RECORD(SubInfo, Names_, X_)          // {"_Names":"...","_X":0}
+//
+// A member name's trailing underscore moves to the front of its JSON key ("Names_" is written
+// "_Names"), undoing the rule by which the stored names' leading underscores became trailing
+// ones in C++; other names are written as they are ("target" stays "target").
 //
 // Reading is lenient: a missing member keeps its default, a member of the wrong type is an error
 // that the caller catches (nlohmann::json::exception). Numbers are read with or without a
@@ -30,6 +34,12 @@ inline double ShortestDouble(float value) {
     double result = 0;
     std::from_chars(text, end, result);
     return result;
+}
+/// The JSON key of a record member: "Names_" is "_Names", "target" is "target".
+inline std::string JsonKey(std::string_view member) {
+    if (member.size() > 1 && member.back() == '_')
+        return "_" + std::string(member.substr(0, member.size() - 1));
+    return std::string(member);
 }
 template <class T> decltype(auto) JsonMember(const T& value) {
     if constexpr (std::is_same_v<T, float>)
@@ -53,10 +63,13 @@ inline std::string DumpJson(const Json& json) {
 }
 } // namespace eng
 
-#define MIVO_JSON_TO_MEMBER(v1) nlohmann_json_j[#v1] = ::eng::detail::JsonMember(nlohmann_json_t.v1);
+#define MIVO_JSON_TO_MEMBER(v1)                                                                              \
+    nlohmann_json_j[::eng::detail::JsonKey(#v1)] = ::eng::detail::JsonMember(nlohmann_json_t.v1);
+#define MIVO_JSON_FROM_MEMBER(v1)                                                                            \
+    nlohmann_json_t.v1 = nlohmann_json_j.value(::eng::detail::JsonKey(#v1), nlohmann_json_default_obj.v1);
 
 // Like nlohmann's NON_INTRUSIVE_WITH_DEFAULT, but for every JSON type (ordered_json included),
-// and with floats written in their shortest form.
+// with the keys above and floats written in their shortest form.
 #define MIVO_JSON_RECORD(Type, ...)                                                                          \
     template <class BasicJsonType,                                                                           \
               std::enable_if_t<::nlohmann::detail::is_basic_json<BasicJsonType>::value, int> = 0>            \
@@ -67,5 +80,5 @@ inline std::string DumpJson(const Json& json) {
               std::enable_if_t<::nlohmann::detail::is_basic_json<BasicJsonType>::value, int> = 0>            \
     inline void from_json(const BasicJsonType& nlohmann_json_j, Type& nlohmann_json_t) {                     \
         const Type nlohmann_json_default_obj{};                                                              \
-        NLOHMANN_JSON_EXPAND(NLOHMANN_JSON_PASTE(NLOHMANN_JSON_FROM_WITH_DEFAULT, __VA_ARGS__))              \
+        NLOHMANN_JSON_EXPAND(NLOHMANN_JSON_PASTE(MIVO_JSON_FROM_MEMBER, __VA_ARGS__))                        \
     }

@@ -6,44 +6,61 @@
 
 namespace records {
 
-// Member names as the saved-face records spell them; declared out of alphabetical order on
+// A saved face as the store keeps it. Members are declared out of alphabetical order on
 // purpose, so that a writer sorting its keys would be caught.
 struct SubInfo {
-    std::string _Name;
-    float _X = 0;
-    float _Y = 0;
-    int _Layer = -1;
-    bool _Flip = false;
+    std::string Names_;
+    float X_ = 0;
+    float Y_ = 0;
+    float Size_ = 1;
 };
-MIVO_JSON_RECORD(SubInfo, _Name, _X, _Y, _Layer, _Flip)
+MIVO_JSON_RECORD(SubInfo, Names_, X_, Y_, Size_)
 
 struct SaveInfo {
-    int _Order = 0;
-    std::string _Time;
-    std::vector<SubInfo> _Subs;
-    int _Sex = 1;
+    std::vector<SubInfo> Info_;
+    std::string Time_;
+    double TimeNum_ = 0;
+    double OrderNumber_ = 0;
+    int Sex_ = 1;
 };
-MIVO_JSON_RECORD(SaveInfo, _Order, _Time, _Subs, _Sex)
+MIVO_JSON_RECORD(SaveInfo, Info_, Time_, TimeNum_, OrderNumber_, Sex_)
+
+// The list wrapper: one plain member.
+struct SaveList {
+    std::vector<SaveInfo> target;
+};
+MIVO_JSON_RECORD(SaveList, target)
 
 } // namespace records
 
-TEST(Json, RecordsRoundTripWithMembersInDeclarationOrder) {
-    const records::SaveInfo info{1700000000, "2024-03-05 01 07 09", {{"hair_3", 0.1f, -12.5f, 9, true}}, 2};
-    const eng::Json json = info;
+TEST(Json, RecordsRoundTripWithTheirStoredKeysInDeclarationOrder) {
+    const records::SaveList list{
+        {{{{"hair_3", 0.1f, -12.5f, 1.25f}}, "2024-03-05 01 07 09", 1709600829, 1709600000, 0}}};
+    const eng::Json json = list;
     EXPECT_EQ(eng::DumpJson(json),
-              R"({"_Order":1700000000,"_Time":"2024-03-05 01 07 09","_Subs":[{"_Name":"hair_3",)"
-              R"("_X":0.1,"_Y":-12.5,"_Layer":9,"_Flip":true}],"_Sex":2})");
+              R"({"target":[{"_Info":[{"_Names":"hair_3","_X":0.1,"_Y":-12.5,"_Size":1.25}],)"
+              R"("_Time":"2024-03-05 01 07 09","_TimeNum":1709600829.0,)"
+              R"("_OrderNumber":1709600000.0,"_Sex":0}]})");
 
-    const auto back = json.get<records::SaveInfo>();
-    EXPECT_EQ(back._Order, info._Order);
-    EXPECT_EQ(back._Time, info._Time);
-    ASSERT_EQ(back._Subs.size(), 1u);
-    EXPECT_EQ(back._Subs[0]._Name, "hair_3");
-    EXPECT_EQ(back._Subs[0]._X, 0.1f);
-    EXPECT_EQ(back._Subs[0]._Y, -12.5f);
-    EXPECT_EQ(back._Subs[0]._Layer, 9);
-    EXPECT_TRUE(back._Subs[0]._Flip);
-    EXPECT_EQ(back._Sex, 2);
+    const auto back = json.get<records::SaveList>();
+    ASSERT_EQ(back.target.size(), 1u);
+    const records::SaveInfo& face = back.target[0];
+    ASSERT_EQ(face.Info_.size(), 1u);
+    EXPECT_EQ(face.Info_[0].Names_, "hair_3");
+    EXPECT_EQ(face.Info_[0].X_, 0.1f);
+    EXPECT_EQ(face.Info_[0].Y_, -12.5f);
+    EXPECT_EQ(face.Info_[0].Size_, 1.25f);
+    EXPECT_EQ(face.Time_, "2024-03-05 01 07 09");
+    EXPECT_EQ(face.TimeNum_, 1709600829.0);
+    EXPECT_EQ(face.OrderNumber_, 1709600000.0);
+    EXPECT_EQ(face.Sex_, 0);
+}
+
+TEST(Json, KeysMoveATrailingUnderscoreToTheFront) {
+    EXPECT_EQ(eng::detail::JsonKey("Names_"), "_Names");
+    EXPECT_EQ(eng::detail::JsonKey("target"), "target");
+    EXPECT_EQ(eng::detail::JsonKey("keys"), "keys");
+    EXPECT_EQ(eng::detail::JsonKey("_"), "_");
 }
 
 TEST(Json, FloatsAreWrittenShortestAndReadBackExactly) {
@@ -53,25 +70,27 @@ TEST(Json, FloatsAreWrittenShortestAndReadBackExactly) {
         const auto text = eng::DumpJson(json);
         const auto parsed = eng::ParseJson(text);
         ASSERT_TRUE(parsed);
-        EXPECT_EQ(parsed->get<records::SubInfo>()._X, value) << text;
+        EXPECT_EQ(parsed->get<records::SubInfo>().X_, value) << text;
     }
     EXPECT_EQ(eng::DumpJson(eng::Json(records::SubInfo{"p", 0.2f})),
-              R"({"_Name":"p","_X":0.2,"_Y":0.0,"_Layer":-1,"_Flip":false})");
+              R"({"_Names":"p","_X":0.2,"_Y":0.0,"_Size":1.0})");
 }
 
 TEST(Json, ReadingKeepsDefaultsForMissingMembersAndAcceptsWholeNumbers) {
-    const auto parsed = eng::ParseJson(R"({"_Name":"eye_1","_X":12,"_Layer":7.0,"extra":"ignored"})");
+    const auto parsed = eng::ParseJson(R"({"_Names":"eye_1","_X":12,"extra":"ignored"})");
     ASSERT_TRUE(parsed);
     const auto sub = parsed->get<records::SubInfo>();
-    EXPECT_EQ(sub._Name, "eye_1");
-    EXPECT_EQ(sub._X, 12.0f);
-    EXPECT_EQ(sub._Y, 0.0f);
-    EXPECT_EQ(sub._Layer, 7);
-    EXPECT_FALSE(sub._Flip);
+    EXPECT_EQ(sub.Names_, "eye_1");
+    EXPECT_EQ(sub.X_, 12.0f);
+    EXPECT_EQ(sub.Y_, 0.0f);
+    EXPECT_EQ(sub.Size_, 1.0f);
+    const auto face = eng::ParseJson(R"({"_TimeNum":5,"_Sex":1.0})")->get<records::SaveInfo>();
+    EXPECT_EQ(face.TimeNum_, 5.0);
+    EXPECT_EQ(face.Sex_, 1);
 }
 
 TEST(Json, AMemberOfTheWrongTypeIsAnErrorTheCallerCatches) {
-    for (const char* text : {R"({"_Name":5})", R"({"_X":"far"})", R"([1,2])"}) {
+    for (const char* text : {R"({"_Names":5})", R"({"_X":"far"})", R"([1,2])"}) {
         SCOPED_TRACE(text);
         const auto parsed = eng::ParseJson(text);
         ASSERT_TRUE(parsed);

@@ -103,6 +103,7 @@ TEST(KeyValueStore, SetManyWritesEveryValueInOneTransaction) {
     const auto file = dir.Data() / "prefs.sqlite3";
     eng::KeyValueStore store(file);
     std::vector<std::pair<std::string, eng::StoreValue>> batch;
+    batch.reserve(102);
     for (int i = 0; i < 100; ++i)
         batch.emplace_back("key" + std::to_string(i), i);
     batch.emplace_back("text", std::string("value"));
@@ -182,6 +183,7 @@ TEST(KeyValueStore, ADamagedFileIsMovedAsideUntouchedAndAnEmptyStoreStarts) {
         {
             eng::KeyValueStore store(file);
             std::vector<std::pair<std::string, eng::StoreValue>> batch;
+            batch.reserve(500);
             for (int i = 0; i < 500; ++i)
                 batch.emplace_back("key" + std::to_string(i), std::string(200, 'x'));
             store.SetMany(batch);

@@ -7,6 +7,8 @@
 TEST(Random, TheSameSeedGivesTheSameNumbers) {
     std::vector<int> first;
     std::vector<int> second;
+    first.reserve(20);
+    second.reserve(20);
     eng::Random::InitState(7);
     for (int i = 0; i < 20; ++i)
         first.push_back(eng::Random::Range(0, 1000));

@@ -20,7 +20,7 @@ protected:
     void TearDown() override { eng::Settings::Clear(); }
 
     std::filesystem::path WriteFile(const std::string& name, const std::string& text) {
-        const auto file = dir_.Root() / name;
+        auto file = dir_.Root() / name;
         std::ofstream(file) << text;
         return file;
     }
