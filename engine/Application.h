@@ -17,10 +17,12 @@ public:
     /// The app's private persistent folder ($XDG_DATA_HOME/mivo or --data-dir); created on
     /// first use.
     static const std::filesystem::path& DataPath();
+    /// Uses another data folder (made absolute); created on its first use.
     static void SetDataPath(std::filesystem::path path);
     /// The album folder (Mivo/ in the Pictures folder, or --album-dir); not created here, but by
     /// whoever first saves a picture into it.
     static const std::filesystem::path& AlbumPath();
+    /// Uses another album folder (made absolute).
     static void SetAlbumPath(std::filesystem::path path);
     /// The data folder the environment names: $XDG_DATA_HOME/mivo, else ~/.local/share/mivo.
     static std::filesystem::path DefaultDataPath();
@@ -28,19 +30,24 @@ public:
     /// Pictures folder of user-dirs.dirs, else in ~/Pictures.
     static std::filesystem::path DefaultAlbumPath();
 
+    /// The app's version ("0.1.0").
     static std::string Version();
+    /// The app's name as users see it ("Mivo").
     static std::string ProductName();
     /// Whether the window has the input focus.
     static bool IsFocused();
+    /// Records the focus (the Player does, as the window reports it).
     static void SetFocused(bool focused);
     /// Whether the network can be reached: a default route of the system (looked up again at
     /// most every few seconds), unless SetInternetReachability fixed the answer.
     static NetworkReachability InternetReachability();
+    /// Fixes the answer of InternetReachability (tests, scripts).
     static void SetInternetReachability(NetworkReachability reachability);
     /// The system language key ("English", "ChineseSimplified", ...): from LANGUAGE, LC_ALL,
     /// LC_MESSAGES and LANG, "English" when none names one of the 13 languages; unless
     /// SetSystemLanguage fixed it (an empty key goes back to the system's).
     static std::string SystemLanguage();
+    /// Fixes the answer of SystemLanguage (tests, the script command "lang").
     static void SetSystemLanguage(std::string language);
     /// Maps a locale name ("de_DE.UTF-8", "zh_TW", "pt-BR") to a language key, or "" when the
     /// language is none of the 13.
