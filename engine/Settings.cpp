@@ -71,6 +71,9 @@ void ReportType(std::string_view key, std::string_view wanted) {
 
 bool Settings::Load(const std::filesystem::path& file) {
     SettingsState& state = State();
+    // An override file is laid over the shipped values, which therefore come first.
+    if (!state.loaded)
+        LoadDefault();
     std::ifstream in(file, std::ios::binary);
     if (!in) {
         LogError(fmt::format("cannot read the settings file {}", file.string()));
@@ -204,6 +207,13 @@ void Settings::Clear() {
     SettingsState& state = State();
     state.values = nlohmann::json::object();
     state.loaded = true;
+    state.reportedKeys.clear();
+}
+
+void Settings::Reset() {
+    SettingsState& state = State();
+    state.values = nlohmann::json::object();
+    state.loaded = false;
     state.reportedKeys.clear();
 }
 

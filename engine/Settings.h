@@ -14,9 +14,10 @@ namespace eng {
 /// file's nested objects. The first read loads the default file when nothing was loaded yet.
 class Settings {
 public:
-    /// Loads settings from a JSON file and lays its values over the current ones (objects are
-    /// merged member by member, so a file may hold only the values it changes). A missing or
-    /// malformed file is logged and leaves the settings as they were.
+    /// Loads settings from a JSON file and lays its values over the current ones (the shipped
+    /// settings.json first, when nothing was loaded yet); objects are merged member by member, so
+    /// a file may hold only the values it changes. A missing or malformed file is logged and
+    /// leaves the settings as they were.
     static bool Load(const std::filesystem::path& file);
     /// Loads "settings.json" from the assets folder.
     static bool LoadDefault();
@@ -35,6 +36,8 @@ public:
     static std::vector<std::string> GetStringList(std::string_view key);
     /// Clears every value (tests); nothing is loaded again until Load or LoadDefault.
     static void Clear();
+    /// Back to a fresh start: no values, and the next use loads settings.json first.
+    static void Reset();
 };
 
 } // namespace eng

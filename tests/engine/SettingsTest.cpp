@@ -89,6 +89,19 @@ TEST_F(SettingsTest, AnOverrideFileChangesOnlyWhatItHolds) {
     EXPECT_EQ(eng::Settings::GetInt("ads.demo.latencyMs", 5), 0);
 }
 
+TEST(Settings, AnOverrideFileIsLaidOverTheShippedSettings) {
+    mivo::test::TempDataDir dir;
+    const auto file = dir.Root() / "override.json";
+    std::ofstream(file) << R"({"ads": {"demo": {"fillRate": 0.25}}})";
+    // As at start-up: the shell loads the file of --settings before anything read a setting.
+    eng::Settings::Reset();
+    ASSERT_TRUE(eng::Settings::Load(file));
+    EXPECT_DOUBLE_EQ(eng::Settings::GetDouble("ads.demo.fillRate"), 0.25);
+    EXPECT_EQ(eng::Settings::GetString("ads.consent"), "NON_PERSONALIZED");
+    EXPECT_EQ(eng::Settings::GetInt("ads.demo.latencyMs"), 800);
+    eng::Settings::Reset();
+}
+
 TEST_F(SettingsTest, AMissingOrMalformedFileIsLoggedAndLeavesTheSettingsAsTheyWere) {
     eng::Settings::Set("app.privacyUrl", "https://kept.example/");
     mivo::test::LogCapture log;
