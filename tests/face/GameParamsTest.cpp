@@ -1,0 +1,257 @@
+// The editor state: the history that back and forward walk, new and saved faces, the stored
+// JSON forms of the saved faces and unlocked parts, and the thumbnails.
+
+#include "face/GameParams.h"
+
+#include "engine/Application.h"
+#include "engine/Json.h"
+#include "engine/KeyValueStore.h"
+#include "engine/PngCodec.h"
+#include "engine/Texture.h"
+#include "tests/support/SteppedEngine.h"
+
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <sstream>
+
+namespace mivo {
+namespace {
+
+namespace fs = std::filesystem;
+
+class GameParamsTest : public ::testing::Test {
+protected:
+    void SetUp() override { GameParams::Clear(); }
+    void TearDown() override { GameParams::Clear(); }
+
+    std::string Stored(std::string_view key) { return engine.Store().GetString(key).value_or(""); }
+    std::vector<fs::path> DataFiles(std::string_view containing) {
+        std::vector<fs::path> files;
+        for (const auto& entry : fs::directory_iterator(engine.Dir().Data()))
+            if (entry.path().filename().string().find(containing) != std::string::npos)
+                files.push_back(entry.path());
+        return files;
+    }
+    static eng::Texture Solid(int w, int h, eng::Color32 c) {
+        eng::Texture t(w, h);
+        t.Fill(c);
+        return t;
+    }
+
+    test::SteppedEngine engine;
+};
+
+// The history as a sequence of steps and what the cursor and the two buttons say after each.
+TEST_F(GameParamsTest, HistoryWalksBackAndForwardAndDropsUndoneStepsOnANewChange) {
+    EXPECT_TRUE(GameParams::IsZore());
+    EXPECT_TRUE(GameParams::IsFull());
+    GameParams::Push(0, 0, 0, 1);
+    GameParams::Push(0, 1, 0, 2);
+    GameParams::Push(0, 2, 3, 4);
+
+    auto r = GameParams::Pop(-1);
+    ASSERT_TRUE(r);
+    EXPECT_EQ(*r, UserCtrl(0, 2, 3, 4));
+    r = GameParams::Pop(-1);
+    EXPECT_EQ(*r, UserCtrl(0, 1, 0, 2)) << "re-applying Select1 gives the state after the first change";
+    r = GameParams::Pop(1);
+    EXPECT_EQ(*r, UserCtrl(0, 1, 0, 2)) << "redo re-applies Select2: the state after the second change";
+    EXPECT_FALSE(GameParams::IsFull());
+    r = GameParams::Pop(1);
+    EXPECT_EQ(*r, UserCtrl(0, 2, 3, 4));
+    EXPECT_TRUE(GameParams::IsFull());
+    EXPECT_FALSE(GameParams::Pop(1)) << "the cursor never passes the end";
+
+    GameParams::Pop(-1);
+    GameParams::Push(5, 5, 5, 6);
+    EXPECT_EQ(GameParams::Ctrls_.size(), 3u);
+    EXPECT_EQ(GameParams::Ctrls_.back(), UserCtrl(5, 5, 5, 6)) << "the undone third change is gone";
+    EXPECT_TRUE(GameParams::IsFull());
+
+    GameParams::Reset();
+    GameParams::Push(1, 0, 1, 2);
+    GameParams::Pop(-1);
+    EXPECT_TRUE(GameParams::IsZore());
+    EXPECT_FALSE(GameParams::IsFull());
+    EXPECT_FALSE(GameParams::Pop(-1)) << "the cursor never goes below 0";
+    EXPECT_EQ(GameParams::Index_, 0);
+}
+
+TEST_F(GameParamsTest, NewFacesTakeTheDefaultPartsOfTheirSex) {
+    struct Case {
+        int sex;
+        const char* hair;
+        float hairY;
+    };
+    for (const Case& c : {Case{1, "F.Hair_1", -168}, Case{0, "F.Hair_51", 14}, Case{2, "F.Hair_51", 14}}) {
+        SCOPED_TRACE(c.sex);
+        const SaveInfo face(c.sex);
+        ASSERT_EQ(face.Info_.size(), 11u);
+        EXPECT_EQ(face.Info_[0], SubInfo(c.hair, 0, c.hairY, 1));
+        EXPECT_EQ(face.Info_[8], SubInfo("Bg_2", 0, 0, 1));
+        EXPECT_EQ(face.Sex_, c.sex);
+        EXPECT_GT(face.OrderNumber_, 1.0e9);
+        EXPECT_EQ(face.OrderNumber_, std::trunc(face.OrderNumber_));
+        EXPECT_TRUE(face.Time_.empty());
+    }
+}
+
+TEST_F(GameParamsTest, SavingStoresTheListAndAThumbnailAndSavesAReopenedFaceInPlace) {
+    GameParams::Sex_ = 1;
+    GameParams::SetCurSaveInfo(-1);
+    const std::shared_ptr<SaveInfo> first = GameParams::CurSaveInfo_;
+    EXPECT_TRUE(GameParams::SaveInfos_.empty()) << "a new face is not in the list before its first save";
+
+    const eng::Texture shot = Solid(600, 600, {200, 40, 40, 255});
+    GameParams::SaveCurInfo({SubInfo("Face_1", 3, -4.5f, 1.25f)}, &shot);
+    ASSERT_EQ(GameParams::SaveInfos_.size(), 1u);
+    const fs::path thumb = GameParams::ThumbnailPath(*first);
+    EXPECT_EQ(thumb.parent_path(), engine.Dir().Data());
+    auto read = eng::PngCodec::ReadFile(thumb);
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->Width(), 200);
+    EXPECT_EQ(read->Height(), 200);
+    EXPECT_EQ(read->GetPixel(100, 100), (eng::Color32{200, 40, 40, 255}));
+
+    // A second face, then the first one again: one entry each, the newest save first.
+    GameParams::SetCurSaveInfo(-1);
+    GameParams::SaveCurInfo({SubInfo("Face_3", 0, 0, 1)}, &shot);
+    ASSERT_EQ(GameParams::SaveInfos_.size(), 2u);
+    EXPECT_NE(GameParams::SaveInfos_[0]->OrderNumber_, GameParams::SaveInfos_[1]->OrderNumber_)
+        << "two faces made within one second keep thumbnails of their own";
+    const int firstAt = GameParams::SaveInfos_[0] == first ? 0 : 1;
+    GameParams::SetCurSaveInfo(firstAt);
+    EXPECT_EQ(GameParams::CurSaveInfo_, first);
+    first->TimeNum_ = 0; // so that the next save is certainly the newest
+    GameParams::SaveCurInfo({SubInfo("Face_5", 1, 2, 0.5f)}, &shot);
+    ASSERT_EQ(GameParams::SaveInfos_.size(), 2u);
+    EXPECT_EQ(GameParams::SaveInfos_[0], first);
+    EXPECT_EQ(GameParams::SaveInfos_[0]->Info_.front().Names_, "Face_5");
+
+    // The stored form, member by member.
+    const auto json = eng::ParseJson(Stored(GameParams::SaveInfosKey));
+    ASSERT_TRUE(json);
+    ASSERT_TRUE((*json)["target"].is_array());
+    ASSERT_EQ((*json)["target"].size(), 2u);
+    const eng::Json& face = (*json)["target"][0];
+    std::vector<std::string> members;
+    for (const auto& [key, value] : face.items())
+        members.push_back(key);
+    EXPECT_EQ(members, (std::vector<std::string>{"_Info", "_Time", "_TimeNum", "_OrderNumber", "_Sex"}));
+    EXPECT_EQ(face["_Info"][0]["_Names"], "Face_5");
+    EXPECT_DOUBLE_EQ(face["_Info"][0]["_Size"].get<double>(), 0.5);
+    EXPECT_EQ(face["_Sex"], 1);
+    EXPECT_EQ(face["_OrderNumber"].get<double>(), first->OrderNumber_);
+    EXPECT_EQ(face["_Time"].get<std::string>().size(), 19u) << "yyyy-MM-dd hh mm ss";
+
+    // What a restart reads back.
+    GameParams::Clear();
+    GameParams::Init();
+    ASSERT_EQ(GameParams::SaveInfos_.size(), 2u);
+    EXPECT_EQ(GameParams::SaveInfos_[0]->Info_, (std::vector<SubInfo>{SubInfo("Face_5", 1, 2, 0.5f)}));
+}
+
+TEST_F(GameParamsTest, AFaceThatIsNeverSavedLeavesNoEntryAndNoFile) {
+    GameParams::Sex_ = 0;
+    GameParams::SetCurSaveInfo(-1);
+    GameParams::Reset();
+    EXPECT_TRUE(GameParams::SaveInfos_.empty());
+    EXPECT_FALSE(engine.Store().HasKey(GameParams::SaveInfosKey));
+    EXPECT_TRUE(DataFiles(".png").empty());
+}
+
+TEST_F(GameParamsTest, ReadsStoredFacesWithWholeOrFractionalNumbers) {
+    engine.Store().SetString(
+        GameParams::SaveInfosKey,
+        R"({"target":[{"_Info":[{"_Names":"Eye_2","_X":4,"_Y":-2.5,"_Size":1}],)"
+        R"("_Time":"2026-01-02 03 04 05","_TimeNum":1767000000.0,"_OrderNumber":1766000000,"_Sex":0}]})");
+    engine.Store().SetString(GameParams::UnlocksKey,
+                             R"({"keys":["Eye_20","Hat_9","Nose_3"],"values":[1,1]})");
+    GameParams::Init();
+    ASSERT_EQ(GameParams::SaveInfos_.size(), 1u);
+    const SaveInfo& face = *GameParams::SaveInfos_[0];
+    EXPECT_EQ(face.Info_, (std::vector<SubInfo>{SubInfo("Eye_2", 4, -2.5f, 1)}));
+    EXPECT_EQ(face.TimeNum_, 1767000000.0);
+    EXPECT_EQ(face.ThumbnailName(), "1766000000.png");
+    EXPECT_EQ(GameParams::Unlocks_.size(), 2u) << "only the pairs up to the shorter array";
+    EXPECT_TRUE(GameParams::IsUnlocked("Hat_9"));
+    EXPECT_FALSE(GameParams::IsUnlocked("Nose_3"));
+    EXPECT_TRUE(DataFiles("unreadable").empty());
+
+    GameParams::Unlocks_["Mouth_4"] = 1;
+    GameParams::SaveUnlock();
+    EXPECT_EQ(Stored(GameParams::UnlocksKey), R"({"keys":["Eye_20","Hat_9","Mouth_4"],"values":[1,1,1]})");
+}
+
+TEST_F(GameParamsTest, UnreadableStoredDataIsKeptInAFileAndNeverOverwrittenUnseen) {
+    struct Case {
+        std::string_view key;
+        std::string text;
+    };
+    const Case cases[] = {
+        {GameParams::SaveInfosKey, "{\"target\":[{\"_Info\":"},
+        {GameParams::SaveInfosKey, R"({"target":[{"_Info":[],"_Sex":1},"junk"]})"},
+        {GameParams::UnlocksKey, "[1,2,3]"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        for (const fs::path& f : DataFiles("unreadable"))
+            fs::remove(f);
+        GameParams::Clear();
+        engine.Store().SetString(c.key, c.text);
+        GameParams::Init();
+        const auto kept = DataFiles(std::string(c.key) + ".unreadable");
+        ASSERT_EQ(kept.size(), 1u);
+        std::ifstream in(kept[0]);
+        std::stringstream text;
+        text << in.rdbuf();
+        EXPECT_EQ(text.str(), c.text);
+        engine.Store().DeleteKey(c.key);
+    }
+    // The readable face of the second case was kept.
+    GameParams::Clear();
+    engine.Store().SetString(GameParams::SaveInfosKey, cases[1].text);
+    GameParams::Init();
+    EXPECT_EQ(GameParams::SaveInfos_.size(), 1u);
+}
+
+TEST_F(GameParamsTest, ScaleTextureSamplesTheSourceAtEachTargetPixelsCorner) {
+    eng::Texture source(4, 4);
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 4; ++x)
+            source.SetPixel(x, y,
+                            {static_cast<std::uint8_t>(x * 80), static_cast<std::uint8_t>(y * 80), 0, 255});
+    source.Apply();
+    const eng::Texture half = GameParams::ScaleTexture(source, 2, 2);
+    ASSERT_EQ(half.Width(), 2);
+    // Target pixel (1, 1) samples the source at (0.5, 0.5): between texels 1 and 2.
+    EXPECT_EQ(half.GetPixel(1, 1).r, 120);
+    EXPECT_EQ(half.GetPixel(0, 0), (eng::Color32{0, 0, 0, 255}));
+    // A square capture stays undistorted: a centred square mark stays centred and square.
+    eng::Texture mark = Solid(860, 860, {255, 255, 255, 255});
+    for (int y = 330; y < 530; ++y)
+        for (int x = 330; x < 530; ++x)
+            mark.SetPixel(x, y, {0, 0, 0, 255});
+    const eng::Texture thumb = GameParams::ScaleTexture(mark, 200, 200);
+    int minX = 200, maxX = -1, minY = 200, maxY = -1;
+    for (int y = 0; y < 200; ++y)
+        for (int x = 0; x < 200; ++x)
+            if (thumb.GetPixel(x, y).r < 128) {
+                minX = std::min(minX, x), maxX = std::max(maxX, x);
+                minY = std::min(minY, y), maxY = std::max(maxY, y);
+            }
+    EXPECT_EQ(maxX - minX, maxY - minY);
+    EXPECT_NEAR((minX + maxX) / 2.0, 99.5, 1.0);
+}
+
+TEST_F(GameParamsTest, AnUnknownSavedPositionStartsANewFace) {
+    GameParams::Sex_ = 1;
+    GameParams::SetCurSaveInfo(4);
+    ASSERT_TRUE(GameParams::CurSaveInfo_);
+    EXPECT_EQ(GameParams::CurSaveInfo_->Sex_, 1);
+    EXPECT_EQ(GameParams::CurSaveInfo_->Info_.size(), 11u);
+}
+
+} // namespace
+} // namespace mivo
