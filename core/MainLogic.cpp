@@ -1,8 +1,13 @@
 #include "core/MainLogic.h"
 
 #include "core/MsgResults.h"
+#include "ui/ExitWindow.h"
+#include "ui/MainWindow.h"
 
 namespace mivo {
+
+MainLogic::MainLogic() = default;
+MainLogic::~MainLogic() = default;
 
 void MainLogic::InitMgr() {
     Bind(MsgID::OpenMain, [this](IMsg* m) { return OpenMain(m); });
@@ -12,12 +17,16 @@ void MainLogic::InitMgr() {
 }
 
 IMsgRst* MainLogic::OpenMain(IMsg* /*msg*/) {
-    ShowMainWindow();
+    if (!Wnd_)
+        Wnd_ = std::make_unique<MainWindow>();
+    Wnd_->Open();
     return MsgRstInt::One();
 }
 
 IMsgRst* MainLogic::OnOpenExitWnd(IMsg* /*msg*/) {
-    ShowExitWindow();
+    if (!ExitWnd_)
+        ExitWnd_ = std::make_unique<ExitWindow>();
+    ExitWnd_->Open();
     return MsgRstInt::One();
 }
 
@@ -28,9 +37,5 @@ IMsgRst* MainLogic::OnTaskRed(IMsg* /*msg*/) {
 IMsgRst* MainLogic::OnSetTx(IMsg* /*msg*/) {
     return nullptr;
 }
-
-// NOTE: the main and exit windows are created and opened here.
-void MainLogic::ShowMainWindow() {}
-void MainLogic::ShowExitWindow() {}
 
 } // namespace mivo

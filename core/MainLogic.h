@@ -3,13 +3,19 @@
 #include "core/IMgr.h"
 #include "core/MessagerBase.h"
 
+#include <memory>
+
 namespace mivo {
+
+class ExitWindow;
+class MainWindow;
 
 /// Opens the main window and the exit window, each created on its first request and reopened
 /// afterwards.
 class MainLogic : public MessagerBase, public ILogic {
 public:
-    MainLogic() = default;
+    MainLogic();
+    ~MainLogic() override;
 
     /// Binds OpenMain, TaskRed, OpenExitWnd and SetTx.
     void InitMgr() override;
@@ -24,9 +30,10 @@ public:
     /// Answers nothing and changes nothing.
     IMsgRst* OnSetTx(IMsg* msg);
 
-private:
-    void ShowMainWindow();
-    void ShowExitWindow();
+    /// The main window, created on the first OpenMain.
+    std::unique_ptr<MainWindow> Wnd_;
+    /// The exit window, created on the first OpenExitWnd.
+    std::unique_ptr<ExitWindow> ExitWnd_;
 };
 
 } // namespace mivo

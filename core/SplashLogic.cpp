@@ -1,8 +1,13 @@
 #include "core/SplashLogic.h"
 
 #include "core/MsgResults.h"
+#include "ui/LoadingWindow.h"
+#include "ui/SplashWindow.h"
 
 namespace mivo {
+
+SplashLogic::SplashLogic() = default;
+SplashLogic::~SplashLogic() = default;
 
 void SplashLogic::InitMgr() {
     Bind(MsgID::OpenSplash, [this](IMsg* m) { return OpenSplash(m); });
@@ -10,17 +15,17 @@ void SplashLogic::InitMgr() {
 }
 
 IMsgRst* SplashLogic::OpenSplash(IMsg* /*msg*/) {
-    ShowSplashWindow();
+    if (!Wnd_)
+        Wnd_ = std::make_unique<SplashWindow>();
+    Wnd_->Open();
     return MsgRstInt::Get(0);
 }
 
 IMsgRst* SplashLogic::OpenLoading(IMsg* /*msg*/) {
-    ShowLoadingWindow();
+    if (!LoadingWindow_)
+        LoadingWindow_ = std::make_unique<LoadingWindow>();
+    LoadingWindow_->Open();
     return nullptr;
 }
-
-// NOTE: the splash and loading windows are created and opened here.
-void SplashLogic::ShowSplashWindow() {}
-void SplashLogic::ShowLoadingWindow() {}
 
 } // namespace mivo

@@ -3,13 +3,19 @@
 #include "core/IMgr.h"
 #include "core/MessagerBase.h"
 
+#include <memory>
+
 namespace mivo {
+
+class LoadingWindow;
+class SplashWindow;
 
 /// Opens the start-flow windows: the splash window, then the loading window. Each window is
 /// created on its first request and reopened afterwards.
 class SplashLogic : public MessagerBase, public ILogic {
 public:
-    SplashLogic() = default;
+    SplashLogic();
+    ~SplashLogic() override;
 
     /// Binds OpenSplash and OpenLoadingWnd.
     void InitMgr() override;
@@ -20,9 +26,10 @@ public:
     /// Opens the loading window; answers nothing.
     IMsgRst* OpenLoading(IMsg* msg);
 
-private:
-    void ShowSplashWindow();
-    void ShowLoadingWindow();
+    /// The splash window, created on the first OpenSplash.
+    std::unique_ptr<SplashWindow> Wnd_;
+    /// The loading window, created on the first OpenLoadingWnd.
+    std::unique_ptr<LoadingWindow> LoadingWindow_;
 };
 
 } // namespace mivo

@@ -2,14 +2,21 @@
 
 #include "core/IMgr.h"
 
+#include <string_view>
+
 namespace mivo {
 
-/// Loads the UI packages the windows are built from.
-/// NOTE: binds nothing yet.
+/// Adds the shared utility package at start-up: the input blocker "_Occlude", the floating
+/// labels and the other pieces every window may use.
 class UIPkgMgr : public IMgr {
 public:
+    /// The package every window shares.
+    static constexpr std::string_view UtilsPkg = "UI/UtilsPkg";
+
     UIPkgMgr() = default;
-    void InitMgr() override {}
+    /// Adds "UI/UtilsPkg".
+    void InitMgr() override;
+    /// Not supported; nothing calls it.
     void ResetMgr() override {}
 };
 

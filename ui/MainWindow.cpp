@@ -1,0 +1,107 @@
+#include "ui/MainWindow.h"
+
+#include "core/Msg.h"
+#include "data/LocalisedText.h"
+#include "engine/KeyValueStore.h"
+#include "engine/Log.h"
+#include "toolkit/Button.h"
+#include "toolkit/Component.h"
+#include "toolkit/List.h"
+#include "toolkit/Loader.h"
+#include "toolkit/Packages.h"
+#include "toolkit/Transition.h"
+
+namespace mivo {
+
+std::string MainWindow::CarouselUrl(int i) {
+    return tk::Packages::Url("Game", "轮播图_" + std::to_string(i + 1));
+}
+
+bool MainWindow::OnOpen() {
+    MaleBtn_ = tk::Ref<tk::Button>(Child<tk::Button>("_MaleBtn"));
+    FemaleBtn_ = tk::Ref<tk::Button>(Child<tk::Button>("_FemaleBtn"));
+    HistoryBtn_ = tk::Ref<tk::Button>(Child<tk::Button>("_HistoryBtn"));
+    DescLab_ = tk::Ref<tk::Element>(Child("_DescLab"));
+    List_ = tk::Ref<tk::List>(Child<tk::List>("_List"));
+    if (tk::Button* male = MaleBtn_.Get())
+        male->onClick.Add(Guard([this](tk::EventContext&) { OnMale(); }));
+    if (tk::Button* female = FemaleBtn_.Get())
+        female->onClick.Add(Guard([this](tk::EventContext&) { OnFemail(); }));
+    if (tk::Button* history = HistoryBtn_.Get()) {
+        history->onClick.Add(Guard([this](tk::EventContext&) { OnHistory(); }));
+        history->SetVisible(true);
+    }
+    if (tk::List* list = List_.Get()) {
+        list->SetVirtual(true);
+        list->SetLooping(true);
+        list->itemRenderer = [](int i, tk::Component& cell) {
+            const std::string url = CarouselUrl(i);
+            if (auto* button = dynamic_cast<tk::Button*>(&cell))
+                button->SetIcon(url);
+            else if (auto* icon = cell.GetChild<tk::Loader>("icon"))
+                icon->SetUrl(url);
+        };
+        list->SetNumItems(CarouselCount);
+        // The first picture sits in the middle with its neighbours peeking in at the sides.
+        const float cell = list->CellSize().x;
+        if (cell > 0 && cell < list->Width())
+            list->SetScrollPosition(-(list->Width() - cell) / 2);
+    }
+    index = 0;
+    SumTime_ = 0;
+    return UIBase::OnOpen();
+}
+
+void MainWindow::ChangeLge() {
+    MText_(MaleBtn_.Get(), "男生");
+    MText_(FemaleBtn_.Get(), "女生");
+    MText_(HistoryBtn_.Get(), "历史");
+    MText_(DescLab_.Get(), "选择你的性别开始");
+}
+
+bool MainWindow::OnShow() {
+    if (tk::Button* history = HistoryBtn_.Get())
+        history->SetVisible(true);
+    eng::KeyValueStore* store = eng::KeyValueStore::Current();
+    const int shown = store != nullptr ? store->GetInt(MainWindowKey).value_or(0) : 0;
+    tk::Transition* showDesc = Wnd_() != nullptr ? Wnd_()->GetTransition("ShowDesc") : nullptr;
+    if (shown != 0) {
+        if (showDesc != nullptr)
+            showDesc->Stop(tk::TransitionStop::Complete);
+        if (tk::Element* desc = DescLab_.Get())
+            desc->SetVisible(false);
+    } else {
+        if (showDesc != nullptr)
+            showDesc->Play();
+        if (store == nullptr || !store->SetInt(MainWindowKey, 1))
+            eng::LogError("无法保存主界面的首次显示：" + std::string(MainWindowKey));
+        if (tk::Button* history = HistoryBtn_.Get())
+            history->SetVisible(false);
+    }
+    return UIBase::OnShow();
+}
+
+bool MainWindow::OnUpdate(int tick) {
+    SumTime_ += tick;
+    if (SumTime_ > StepTime) {
+        index = (index + 1) % CarouselCount;
+        SumTime_ = 0;
+        if (tk::List* list = List_.Get())
+            list->ScrollBySteps(1, tk::ScrollAnimation::Animated);
+    }
+    return false;
+}
+
+void MainWindow::OnMale() {
+    Msg::Send(MsgID::StartPinlo, 1, -1);
+}
+
+void MainWindow::OnFemail() {
+    Msg::Send(MsgID::StartPinlo, 0, -1);
+}
+
+void MainWindow::OnHistory() {
+    Msg::Send(MsgID::OpenHistory);
+}
+
+} // namespace mivo

@@ -1,0 +1,76 @@
+#include "ui/WindowLayout.h"
+
+#include "toolkit/Button.h"
+#include "toolkit/Component.h"
+#include "toolkit/List.h"
+#include "toolkit/ProgressBar.h"
+
+#include <cmath>
+
+namespace mivo {
+
+namespace {
+
+constexpr float Tolerance = 0.5f;
+constexpr float Bleed = 1;
+
+// A plain container whose children are laid out on its own box, as a window's are; buttons,
+// lists and progress bars arrange their children themselves.
+bool IsLayer(tk::Element& element) {
+    tk::Component* c = element.AsComponent();
+    return c != nullptr && dynamic_cast<tk::Button*>(c) == nullptr && dynamic_cast<tk::List*>(c) == nullptr &&
+           dynamic_cast<tk::ProgressBar*>(c) == nullptr;
+}
+
+void Fit(tk::Component& box, tk::Vec2 design, tk::Vec2 size) {
+    const tk::Vec2 extra = size - design;
+    if (std::abs(extra.x) < 0.01f && std::abs(extra.y) < 0.01f)
+        return;
+    for (int i = 0; i < box.NumChildren(); ++i) {
+        tk::Element& child = *box.ChildAt(i);
+        const tk::Vec2 childSize = child.Size();
+        const tk::Vec2 pivot = child.PivotIsAnchor() ? child.Pivot() : tk::Vec2{};
+        const float left = child.X() - pivot.x * childSize.x;
+        const float top = child.Y() - pivot.y * childSize.y;
+        const bool spansWidth = left <= Tolerance && left + childSize.x >= design.x - Tolerance;
+        const bool spansHeight = top <= Tolerance && top + childSize.y >= design.y - Tolerance;
+        const bool layer = IsLayer(child);
+        tk::Vec2 position = child.Position();
+        tk::Vec2 newSize = childSize;
+        if (spansWidth) {
+            newSize.x += extra.x;
+            if (!layer) {
+                position.x -= Bleed;
+                newSize.x += 2 * Bleed;
+            }
+        } else {
+            position.x += extra.x / 2;
+        }
+        if (spansHeight) {
+            newSize.y += extra.y;
+            if (!layer) {
+                position.y -= Bleed;
+                newSize.y += 2 * Bleed;
+            }
+        } else {
+            position.y += extra.y / 2;
+        }
+        // An anchored pivot sits inside the box, so stretching moves it along.
+        position.x += (newSize.x - childSize.x) * pivot.x;
+        position.y += (newSize.y - childSize.y) * pivot.y;
+        child.SetPosition(position);
+        if (newSize != childSize) {
+            child.SetSize(newSize);
+            if (layer)
+                Fit(*child.AsComponent(), childSize, newSize);
+        }
+    }
+}
+
+} // namespace
+
+void FitToScreen(tk::Component& window, tk::Vec2 design, tk::Vec2 size) {
+    Fit(window, design, size);
+}
+
+} // namespace mivo
