@@ -204,21 +204,26 @@ private:
     std::shared_ptr<ElementLife> life_;
 };
 
-/// A weak reference to an element: null once the element is disposed or destroyed.
+/// A weak reference to an element: null once the element is disposed or destroyed. Only
+/// making one needs T complete, so headers may hold references to forward-declared types.
 template <class T> class Ref {
 public:
     Ref() = default;
-    Ref(T* element) : life_(element ? element->Life() : nullptr) {}
-    T* Get() const { return life_ && life_->element ? static_cast<T*>(life_->element) : nullptr; }
+    Ref(T* element) : typed_(element), life_(element ? element->Life() : nullptr) {}
+    T* Get() const { return life_ && life_->element ? typed_ : nullptr; }
     T* operator->() const { return Get(); }
     T& operator*() const { return *Get(); }
     explicit operator bool() const { return Get() != nullptr; }
     /// True when the reference once named an element that is gone now.
     bool IsDisposed() const { return life_ && life_->element == nullptr; }
-    void Reset() { life_.reset(); }
+    void Reset() {
+        typed_ = nullptr;
+        life_.reset();
+    }
     friend bool operator==(const Ref& a, const Ref& b) { return a.Get() == b.Get(); }
 
 private:
+    T* typed_ = nullptr;
     std::shared_ptr<ElementLife> life_;
 };
 

@@ -233,10 +233,6 @@ std::vector<Component*> List::Cells() const {
     return cells;
 }
 
-bool List::HitSelf(Vec2 local) const {
-    return Element::HitSelf(local);
-}
-
 std::unique_ptr<Component> List::TakeCell() {
     if (!pool_.empty()) {
         auto cell = std::move(pool_.back());

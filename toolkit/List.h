@@ -93,8 +93,6 @@ public:
     /// The existing cells in their order along the list.
     std::vector<Component*> Cells() const;
 
-    bool HitSelf(Vec2 local) const override;
-
 protected:
     void HandleEvent(EventContext& context) override;
     void OnSizeChanged() override { RefreshCells(false); }

@@ -718,7 +718,10 @@ void Builder::Controllers(Component& component, const Reader& r) {
         }
         for (const auto& [key, value] : entry.items())
             if (key != "name" && key != "pages" && key != "selected")
-                ReportPackageProblem(r.Place().Describe(field + "/" + key) + ": unknown field", true);
+                ReportPackageProblem(r.Place()
+                                         .Describe(std::string(field).append(1, '/').append(key))
+                                         .append(": unknown field"),
+                                     true);
         if (component.GetController(*name) != nullptr)
             c.Error(field, "another controller has the same name; lookups find the first");
         Controller& controller = component.AddController(*name, pages);
@@ -770,7 +773,7 @@ void Builder::Pages(Component& owner, Element& child, const Reader& r) {
             continue;
         }
         for (const auto& [property, values] : properties.items()) {
-            const std::string field = base + "/" + property;
+            const std::string field = std::string(base).append(1, '/').append(property);
             std::map<int, PageValue> map;
             if (property == "visible") {
                 if (!values.is_array()) {
@@ -786,8 +789,9 @@ void Builder::Pages(Component& owner, Element& child, const Reader& r) {
             static const std::vector<std::pair<std::string_view, PageProperty>> kinds{
                 {"xy", PageProperty::Position}, {"size", PageProperty::Size}, {"scale", PageProperty::Scale},
                 {"look", PageProperty::Look},   {"text", PageProperty::Text}, {"icon", PageProperty::Icon}};
-            auto kind =
-                std::find_if(kinds.begin(), kinds.end(), [&](const auto& k) { return k.first == property; });
+            const std::string& propertyName = property;
+            auto kind = std::find_if(kinds.begin(), kinds.end(),
+                                     [&propertyName](const auto& k) { return k.first == propertyName; });
             if (kind == kinds.end()) {
                 r.Error(field, "unknown page property (visible, xy, size, scale, look, text or icon)");
                 continue;
@@ -800,7 +804,8 @@ void Builder::Pages(Component& owner, Element& child, const Reader& r) {
                 auto index = PageRef(*controller, Json(pageKey), r, field);
                 if (!index)
                     continue;
-                const std::string valueField = field + "/" + pageKey;
+                std::string valueField = field;
+                valueField.append(1, '/').append(pageKey);
                 switch (kind->second) {
                 case PageProperty::Position:
                 case PageProperty::Size:
@@ -857,7 +862,10 @@ void Builder::Transitions(Component& component, const Reader& r) {
         const std::string base = "transitions/" + *name;
         for (const auto& [key, value] : entry.items())
             if (key != "name" && key != "tracks" && key != "autoPlay" && key != "times" && key != "delay")
-                ReportPackageProblem(r.Place().Describe(base + "/" + key) + ": unknown field", true);
+                ReportPackageProblem(r.Place()
+                                         .Describe(std::string(base).append(1, '/').append(key))
+                                         .append(": unknown field"),
+                                     true);
         Transition& transition = component.AddTransition(*name);
         if (auto it = entry.find("tracks"); it != entry.end()) {
             if (!it->is_array()) {

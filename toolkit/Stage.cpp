@@ -222,9 +222,11 @@ void Stage::Dispatch(EventType type, TouchRecord& touch, Element* initiator) {
     EventContext context(type, initiator, touch.finger, touch.position, TouchCount());
     context.SetTouch(&touch);
     context.MutableChain() = ChainOf(initiator);
-    const std::vector<Element*> chain = context.Chain();
-    for (Element* element : chain) {
-        if (element->IsDisposed())
+    // References, so that an element a listener destroyed outright is skipped too.
+    std::vector<Ref<Element>> chain(context.Chain().begin(), context.Chain().end());
+    for (const Ref<Element>& ref : chain) {
+        Element* element = ref.Get();
+        if (element == nullptr)
             continue;
         context.SetSender(element);
         element->DeliverEvent(context);

@@ -62,13 +62,14 @@ constexpr std::string_view GamePackage = R"({
 })";
 
 class PackagesTest : public ToolkitTest {
+public:
+    ~PackagesTest() override { tk::SetTextLocaliser(nullptr); }
+
 protected:
     PackagesTest() {
         folder = WritePackage("Game", GamePackage, {"bg.svg", "btn_bg.svg", "male.svg", "部件_1.svg"});
         tk::SetTextLocaliser([](std::string_view key) { return "<" + std::string(key) + ">"; });
     }
-    ~PackagesTest() override { tk::SetTextLocaliser(nullptr); }
-
     tk::Package* AddGame() { return Packages::Add((dir.Root() / "UI" / "Game").string()); }
 
     std::filesystem::path folder;

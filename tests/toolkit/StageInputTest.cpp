@@ -35,6 +35,7 @@ protected:
 
     std::vector<std::string> Names(const std::vector<Element*>& chain) {
         std::vector<std::string> names;
+        names.reserve(chain.size());
         for (auto* e : chain)
             names.push_back(e->Name());
         return names;

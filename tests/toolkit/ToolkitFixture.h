@@ -57,12 +57,14 @@ private:
 /// A stage of the design size, stub pictures, no packages, a temporary folder for package
 /// fixtures, and the log collected.
 class ToolkitTest : public ::testing::Test {
+public:
+    ~ToolkitTest() override { tk::Packages::Clear(); }
+
 protected:
     ToolkitTest() {
         eng::LogStream::SetQuiet(true);
         tk::Packages::Clear();
     }
-    ~ToolkitTest() override { tk::Packages::Clear(); }
 
     /// Writes a package folder with package.json and empty-ish picture files; returns its path.
     std::filesystem::path WritePackage(const std::string& name, std::string_view json,
