@@ -1,6 +1,34 @@
-#include <cstdio>
+// mivo: the desktop app in its window, or, with --headless --script FILE, the same app on a
+// stepped clock without a window, driven by a script.
 
-int main() {
-    std::puts("mivo: the app shell is not built yet");
-    return 0;
+#include "app/CommandLine.h"
+#include "app/DesktopShell.h"
+#include "app/HeadlessRunner.h"
+
+#include <exception>
+#include <iostream>
+
+int main(int argc, char** argv) {
+    try {
+        mivo::ParsedCommandLine parsed = mivo::ParseCommandLine(argc, argv, std::cout, std::cerr);
+        if (parsed.exitCode)
+            return *parsed.exitCode;
+        const mivo::CommandLine& options = parsed.options;
+        if (!options.headless)
+            return mivo::DesktopShell::Run(options, std::cout, std::cerr);
+
+        mivo::HeadlessOptions headless;
+        if (options.size)
+            std::tie(headless.width, headless.height) = *options.size;
+        headless.shotsDir = options.shotsDir;
+        headless.dataDir = options.dataDir;
+        headless.albumDir = options.albumDir;
+        headless.settingsFile = options.settingsFile;
+        headless.ads = options.ads;
+        headless.component = options.component;
+        return mivo::RunHeadlessFile(options.script, headless, std::cout, std::cerr).exitCode;
+    } catch (const std::exception& e) {
+        std::cerr << "mivo: " << e.what() << "\n";
+        return mivo::ExitFailed;
+    }
 }

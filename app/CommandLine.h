@@ -1,0 +1,50 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <ostream>
+#include <string>
+
+namespace mivo {
+
+/// What the command line asked for.
+struct CommandLine {
+    /// Run without a window (needs a script).
+    bool headless = false;
+    /// A script to play (headless, or in the window on a stepped clock).
+    std::filesystem::path script;
+    /// Folder for the script's shots with relative paths.
+    std::filesystem::path shotsDir;
+    /// --size WxH: the window's size (or the headless screen's, in pixels); unset for the default.
+    std::optional<std::pair<int, int>> size;
+    std::filesystem::path dataDir;
+    std::filesystem::path albumDir;
+    std::filesystem::path settingsFile;
+    /// "demo", "instant" or "none"; empty leaves it to the settings.
+    std::string ads;
+    /// "Package/Component": show that one component instead of starting the app.
+    std::string component;
+};
+
+/// Exit statuses of mivo.
+inline constexpr int ExitOk = 0;
+inline constexpr int ExitFailed = 1;
+inline constexpr int ExitUsage = 2;
+
+/// The default window size, in window coordinates.
+inline constexpr int DefaultWindowWidth = 450;
+inline constexpr int DefaultWindowHeight = 975;
+/// The default headless screen, in pixels.
+inline constexpr int DefaultScreenWidth = 1080;
+inline constexpr int DefaultScreenHeight = 2340;
+
+/// Parses the command line. On --help and --version it prints to `out` and yields the exit
+/// status ExitOk; on a bad command line it explains on `err` and yields ExitUsage. Otherwise it
+/// yields the options, with `exitCode` unset.
+struct ParsedCommandLine {
+    CommandLine options;
+    std::optional<int> exitCode;
+};
+ParsedCommandLine ParseCommandLine(int argc, const char* const* argv, std::ostream& out, std::ostream& err);
+
+} // namespace mivo

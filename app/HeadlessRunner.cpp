@@ -1,0 +1,194 @@
+#include "app/HeadlessRunner.h"
+
+#include "app/AppRuntime.h"
+#include "app/ScriptParser.h"
+#include "app/ScriptRunner.h"
+#include "engine/Log.h"
+#include "engine/Random.h"
+#include "engine/RenderTarget.h"
+
+#include <cstdlib>
+#include <fmt/format.h>
+#include <fstream>
+#include <sstream>
+#include <system_error>
+
+namespace mivo {
+
+namespace {
+
+class HeadlessHost final : public ScriptHost {
+public:
+    explicit HeadlessHost(AppRuntime& runtime) : runtime_(runtime) {}
+    AppRuntime& Runtime() override { return runtime_; }
+    void Frame(std::chrono::milliseconds step) override { runtime_.Step(step); }
+    eng::Texture Shot() override { return eng::RenderTarget::Screen().ToTexture(); }
+
+private:
+    AppRuntime& runtime_;
+};
+
+// The app's warnings and errors, on the run's error stream; the rest goes to the log file.
+class LogEcho {
+public:
+    explicit LogEcho(std::ostream& err) {
+        eng::LogStream::SetQuiet(true);
+        handle_ = eng::LogStream::AddListener(
+            [&err](std::string_view message, std::string_view, eng::LogKind kind) {
+                const char* label = nullptr;
+                switch (kind) {
+                case eng::LogKind::Error:
+                    label = "error";
+                    break;
+                case eng::LogKind::Assert:
+                    label = "assertion";
+                    break;
+                case eng::LogKind::Exception:
+                    label = "exception";
+                    break;
+                case eng::LogKind::Warning:
+                    label = "warning";
+                    break;
+                case eng::LogKind::Log:
+                    return;
+                }
+                err << "mivo: " << label << ": " << message << "\n";
+            });
+    }
+    ~LogEcho() { eng::LogStream::RemoveListener(handle_); }
+    LogEcho(const LogEcho&) = delete;
+    LogEcho& operator=(const LogEcho&) = delete;
+
+private:
+    int handle_ = 0;
+};
+
+// A fresh folder for what a run writes when it was given no folder of its own.
+class RunFolder {
+public:
+    std::filesystem::path Create(std::ostream& err) {
+        std::string pattern = (std::filesystem::temp_directory_path() / "mivo-run-XXXXXX").string();
+        if (::mkdtemp(pattern.data()) == nullptr) {
+            err << "mivo: cannot create a temporary folder for the run\n";
+            return {};
+        }
+        root_ = pattern;
+        return root_;
+    }
+    const std::filesystem::path& Root() const { return root_; }
+    void Remove() {
+        std::error_code ec;
+        if (!root_.empty())
+            std::filesystem::remove_all(root_, ec);
+        root_.clear();
+    }
+
+private:
+    std::filesystem::path root_;
+};
+
+} // namespace
+
+namespace {
+
+std::optional<std::string> ReadText(const std::filesystem::path& file, std::ostream& err) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        err << fmt::format("mivo: cannot read the script {}\n", file.string());
+        return std::nullopt;
+    }
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+bool ReportErrors(const ParsedScript& script, const std::string& name, std::ostream& err) {
+    if (script.Ok())
+        return false;
+    for (const ScriptError& error : script.errors)
+        err << fmt::format("{}:{}: {}\n", name, error.line, error.message);
+    err << fmt::format("mivo: {} does not parse; nothing was run\n", name);
+    return true;
+}
+
+} // namespace
+
+std::optional<ParsedScript> LoadScriptFile(const std::filesystem::path& script, std::ostream& err) {
+    const auto text = ReadText(script, err);
+    if (!text)
+        return std::nullopt;
+    ParsedScript parsed = ParseScript(*text);
+    if (ReportErrors(parsed, script.filename().string(), err))
+        return std::nullopt;
+    return parsed;
+}
+
+HeadlessResult RunHeadlessFile(const std::filesystem::path& script, const HeadlessOptions& options,
+                               std::ostream& out, std::ostream& err) {
+    const auto text = ReadText(script, err);
+    if (!text)
+        return {};
+    return RunHeadlessScript(*text, script.filename().string(), options, out, err);
+}
+
+HeadlessResult RunHeadlessScript(std::string_view text, const std::string& name,
+                                 const HeadlessOptions& options, std::ostream& out, std::ostream& err) {
+    HeadlessResult result;
+    const ParsedScript script = ParseScript(text);
+    if (ReportErrors(script, name, err)) {
+        result.exitCode = ScriptUnusable;
+        return result;
+    }
+
+    AppConfig config;
+    config.width = options.width;
+    config.height = options.height;
+    config.dataDir = options.dataDir;
+    config.albumDir = options.albumDir;
+    config.settingsFile = options.settingsFile;
+    config.ads = options.ads;
+    config.component = options.component;
+    config.audio = eng::AudioOutput::Silent;
+
+    // A script never writes into the user's real data folder or album unless told to.
+    RunFolder folder;
+    if (config.dataDir.empty() || config.albumDir.empty()) {
+        const std::filesystem::path root = folder.Create(err);
+        if (root.empty())
+            return result;
+        std::error_code ec;
+        if (config.dataDir.empty()) {
+            config.dataDir = root / "data";
+            std::filesystem::create_directories(config.dataDir, ec);
+        }
+        if (config.albumDir.empty())
+            config.albumDir = root / "album";
+    }
+
+    {
+        LogEcho echo(err);
+        // Scripted runs repeat exactly: the same random choices every time.
+        eng::Random::InitState(1);
+        AppRuntime runtime(config, std::make_unique<eng::ManualClock>());
+        HeadlessHost host(runtime);
+        ScriptRunOptions runOptions;
+        runOptions.scriptName = name;
+        runOptions.shotsDir = options.shotsDir;
+        ScriptRunner runner(host, runOptions, out, err);
+        result.exitCode = runner.Run(script.commands);
+        result.shots = runner.Shots();
+        if (result.exitCode == ScriptPassed)
+            out << fmt::format("{}: passed ({} ms of app time)\n", name, runner.ElapsedMs());
+    }
+
+    if (!folder.Root().empty()) {
+        if (result.exitCode == ScriptPassed)
+            folder.Remove();
+        else
+            err << fmt::format("mivo: the run's data folder and log are kept in {}\n",
+                               folder.Root().string());
+    }
+    return result;
+}
+
+} // namespace mivo
