@@ -22,7 +22,8 @@ void InterstitialVideoAds::Load() {
     ad_.reset();
     network_.LoadRewardedInterstitial(
         CurrentId(), CreateAdRequest(),
-        Guard([this](std::shared_ptr<sdk::RewardedInterstitialAd> ad, std::optional<sdk::AdError> error) {
+        Guard([this](std::shared_ptr<sdk::RewardedInterstitialAd> ad,
+                     const std::optional<sdk::AdError>& error) {
             if (error || !ad) {
                 if (NextId())
                     Load();

@@ -5,6 +5,7 @@
 #include "engine/Application.h"
 #include "engine/KeyValueStore.h"
 #include "engine/Time.h"
+#include "platform/SDKUtils.h"
 #include "sdk/AdServices.h"
 
 #include <utility>
@@ -174,6 +175,8 @@ void QelUtilsAds::OnApplicationFocus(bool focus) {
     if (!focus) {
         t = now;
         leftApp_ = true;
+        if (SDKUtils::inst)
+            SDKUtils::inst->SetBadger(1);
         return;
     }
     // Only a return from an actual absence counts; the first focus of the run does not.

@@ -26,7 +26,7 @@ struct Notice {
 };
 
 class AdsCtrlTest : public AdsFixture {
-protected:
+public:
     AdsCtrlTest() {
         ctrl.InitMgr();
         adapter = QelUtilsAds::inst;
@@ -40,6 +40,7 @@ protected:
         Msg::Localise = nullptr;
     }
 
+protected:
     // Brings the adapter up with its slots created.
     void Running() {
         Frame();

@@ -18,7 +18,7 @@ namespace mivo::test {
 
 /// A stepped engine with the scripted ad SDKs installed and the ad statics reset.
 class AdsFixture : public ::testing::Test {
-protected:
+public:
     AdsFixture() {
         eng::LogStream::SetQuiet(true);
         eng::Settings::Clear();
@@ -46,6 +46,7 @@ protected:
         AppParam::Clear();
     }
 
+protected:
     /// One 16 ms frame.
     void Frame(int count = 1) { engine.StepFrames(std::chrono::milliseconds(16), count); }
 

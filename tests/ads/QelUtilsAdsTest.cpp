@@ -2,6 +2,8 @@
 
 #include "engine/Application.h"
 #include "engine/Time.h"
+#include "platform/NullUtils.h"
+#include "platform/SDKUtils.h"
 #include "tests/ads/AdsFixture.h"
 
 #include <chrono>
@@ -308,6 +310,22 @@ TEST_F(QelUtilsAdsTest, ReturningWhileACallbackIsPendingShowsNothing) {
     engine.RunFor(12s);
     player.SetFocus(true);
     EXPECT_EQ(ads.network->interstitials.back()->shows, 0);
+}
+
+// A device bridge that remembers the badge counts it was given.
+class BadgeBridge final : public NullUtils {
+public:
+    void SetBadger(int num) override { badges.push_back(num); }
+    std::vector<int> badges;
+};
+
+TEST_F(QelUtilsAdsTest, LeavingTheAppSetsTheLauncherBadge) {
+    auto& bridge = engine.GetScene().CreateObject("bridge").AddComponent<BadgeBridge>();
+    ISDKUtils* before = SDKUtils::inst;
+    SDKUtils::inst = &bridge;
+    engine.GetPlayer().SetFocus(false);
+    EXPECT_EQ(bridge.badges, (std::vector<int>{1}));
+    SDKUtils::inst = before;
 }
 
 TEST_F(QelUtilsAdsTest, FirstFocusOfTheRunIsNotAReturn) {

@@ -48,7 +48,7 @@ struct Journal {
 };
 
 class DemoAdNetworkTest : public ::testing::Test {
-protected:
+public:
     DemoAdNetworkTest() {
         eng::LogStream::SetQuiet(true);
         eng::Settings::Clear();
@@ -77,6 +77,8 @@ protected:
         };
         return ad;
     }
+
+protected:
     std::shared_ptr<RewardedAd> Rewarded(Journal& j) {
         auto ad = network.CreateRewarded("demo-rewarded");
         ad->OnLoaded = [&j] { j.Add("loaded"); };
@@ -306,7 +308,7 @@ TEST_F(DemoAdNetworkTest, RewardedInterstitialLoadsShowsAndRewards) {
     Journal j;
     std::shared_ptr<RewardedInterstitialAd> loaded;
     network.LoadRewardedInterstitial(
-        "demo-ri", {}, [&](std::shared_ptr<RewardedInterstitialAd> ad, std::optional<AdError> e) {
+        "demo-ri", {}, [&](std::shared_ptr<RewardedInterstitialAd> ad, const std::optional<AdError>& e) {
             j.Add(e ? "failed" : "loaded");
             loaded = std::move(ad);
         });

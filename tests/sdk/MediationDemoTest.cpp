@@ -18,7 +18,7 @@ namespace {
 using namespace std::chrono_literals;
 
 class MediationDemoTest : public ::testing::Test {
-protected:
+public:
     MediationDemoTest() {
         eng::LogStream::SetQuiet(true);
         eng::Settings::Clear();
@@ -127,6 +127,8 @@ TEST_F(MediationDemoTest, EventsOfAGoneMediationAreDropped) {
         gone.Init("key", {MediationAdUnit::RewardedVideo});
         gone.LoadInterstitial();
     }
+
+protected:
     engine.GetPlayer().AddStep(eng::FramePhase::Update, [this] { core->Pump(); });
     engine.RunFor(1s);
     EXPECT_EQ(core->LoadsInFlight(), 0);
