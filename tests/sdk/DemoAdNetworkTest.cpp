@@ -62,6 +62,7 @@ public:
     }
     ~DemoAdNetworkTest() override { DemoAdNetworkCore::ResetMode(); }
 
+protected:
     void Frame(int count = 1) { engine.StepFrames(16ms, count); }
 
     std::shared_ptr<InterstitialAd> Interstitial(Journal& j) {
@@ -78,7 +79,6 @@ public:
         return ad;
     }
 
-protected:
     std::shared_ptr<RewardedAd> Rewarded(Journal& j) {
         auto ad = network.CreateRewarded("demo-rewarded");
         ad->OnLoaded = [&j] { j.Add("loaded"); };

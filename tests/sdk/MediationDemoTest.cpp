@@ -43,6 +43,7 @@ public:
     }
     ~MediationDemoTest() override { DemoAdNetworkCore::ResetMode(); }
 
+protected:
     mivo::test::SteppedEngine engine;
     std::shared_ptr<DemoAdNetworkCore> core = std::make_shared<DemoAdNetworkCore>();
     MediationDemo mediation{core};
@@ -128,7 +129,6 @@ TEST_F(MediationDemoTest, EventsOfAGoneMediationAreDropped) {
         gone.LoadInterstitial();
     }
 
-protected:
     engine.GetPlayer().AddStep(eng::FramePhase::Update, [this] { core->Pump(); });
     engine.RunFor(1s);
     EXPECT_EQ(core->LoadsInFlight(), 0);
