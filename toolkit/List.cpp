@@ -35,6 +35,10 @@ void List::SetDefaultItem(std::string url) {
     if (url == defaultItem_)
         return;
     defaultItem_ = std::move(url);
+    if (fixed_) {
+        fixed_ = false;
+        numItems_ = 0;
+    }
     // Cells of another item cannot be reused.
     for (auto& active : active_)
         if (Component* cell = active.cell.Get())
@@ -70,11 +74,15 @@ void List::SetColumnCount(int columns) {
 }
 
 void List::SetVirtual(bool isVirtual) {
+    if (fixed_)
+        return; // declared items all exist
     virtual_ = isVirtual;
     RefreshCells(true);
 }
 
 void List::SetLooping(bool looping) {
+    if (fixed_)
+        return;
     if (looping && layout_ == ListLayout::Grid) {
         eng::LogError("UI list \"" + Name() + "\": a grid cannot loop");
         return;
@@ -83,7 +91,36 @@ void List::SetLooping(bool looping) {
     RefreshCells(true);
 }
 
+void List::SetFixedItems(std::vector<std::unique_ptr<Component>> cells) {
+    for (auto& active : active_)
+        if (Component* cell = active.cell.Get())
+            cell->Dispose();
+    active_.clear();
+    pool_.clear();
+    std::erase_if(cells, [](const std::unique_ptr<Component>& c) { return !c; });
+    fixed_ = true;
+    virtual_ = false;
+    looping_ = false;
+    numItems_ = static_cast<int>(cells.size());
+    cellSizeKnown_ = !cells.empty();
+    cellSize_ = cells.empty() ? Vec2{} : cells.front()->Size();
+    long long slot = 0;
+    for (auto& cell : cells)
+        active_.push_back({slot++, Ref<Component>(AddChild(std::move(cell)))});
+    if (selected_ >= numItems_)
+        selected_ = -1;
+    scroll_ = ClampScroll(scroll_);
+    RefreshCells(true);
+}
+
 void List::SetNumItems(int count) {
+    if (fixed_) {
+        if (count != numItems_)
+            eng::LogError("UI list \"" + Name() + "\" has " + std::to_string(numItems_) +
+                          " declared items; it cannot show " + std::to_string(count));
+        RefreshCells(true);
+        return;
+    }
     numItems_ = std::max(0, count);
     if (selected_ >= numItems_)
         selected_ = -1;

@@ -60,7 +60,14 @@ public:
     /// After a drag, settles on a cell boundary instead of gliding freely.
     void SetSnapToCells(bool snap) { snap_ = snap; }
 
-    /// Number of items; every shown cell is rendered again.
+    /// Makes these cells the list's items, in order (a list of tabs, each its own component):
+    /// the list is then not virtual and its item count is theirs.
+    void SetFixedItems(std::vector<std::unique_ptr<Component>> cells);
+    /// True when the items were given by SetFixedItems.
+    bool HasFixedItems() const { return fixed_; }
+
+    /// Number of items; every shown cell is rendered again. A list of fixed items keeps its
+    /// count (a different one is logged and ignored).
     void SetNumItems(int count);
     int NumItems() const { return numItems_; }
     /// Renders every shown cell again.
@@ -136,6 +143,7 @@ private:
     bool cellSizeKnown_ = false;
     std::vector<ActiveCell> active_;
     std::vector<std::unique_ptr<Component>> pool_;
+    bool fixed_ = false;
     bool refreshing_ = false;
     bool refreshAgain_ = false;
 

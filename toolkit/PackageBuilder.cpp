@@ -185,8 +185,9 @@ const std::vector<std::string_view> TextFields{
     "text", "font",        "fontSize",    "color",       "align",  "valign",  "bold",
     "wrap", "lineSpacing", "strokeColor", "strokeWidth", "shrink", "localise"};
 const std::vector<std::string_view> ButtonFields{"title", "icon", "mode", "selected", "localise"};
-const std::vector<std::string_view> ListFields{"item",    "layout", "lineGap",   "columnGap", "columns",
-                                               "virtual", "loop",   "selection", "snap",      "numItems"};
+const std::vector<std::string_view> ListFields{"item",      "items",   "layout",  "lineGap",
+                                               "columnGap", "columns", "virtual", "loop",
+                                               "selection", "snap",    "numItems"};
 const std::vector<std::string_view> ProgressFields{"max", "value", "titleType"};
 
 std::vector<std::string_view> Join(std::initializer_list<const std::vector<std::string_view>*> lists) {
@@ -651,6 +652,31 @@ void Builder::ApplyKindFields(Element& element, Kind kind, const Reader& r, Pack
                         "no component " + Quoted(*item) + " for the list's cells");
             else
                 list->SetDefaultItem(*item);
+        }
+        if (const Json* items = r.Array("items")) {
+            if (r.Has("item"))
+                r.Error("items",
+                        "a list takes its cells from \"item\" or from \"items\", not both; \"items\" wins");
+            std::vector<std::unique_ptr<Component>> cells;
+            int index = 0;
+            for (const Json& entry : *items) {
+                const Where where = r.Place().Child("#" + std::to_string(index++));
+                if (!entry.is_object()) {
+                    ReportPackageProblem(where.Describe() + ": expected a component");
+                    continue;
+                }
+                const Reader itemReader(where, entry);
+                if (itemReader.Has("pages"))
+                    itemReader.Error("pages", "list items cannot use the controllers of the list's parent");
+                auto element = Child(itemReader, package);
+                if (element && element->AsComponent() == nullptr) {
+                    itemReader.Error("kind", "list items are components, buttons or other containers");
+                    continue;
+                }
+                if (element)
+                    cells.emplace_back(static_cast<Component*>(element.release()));
+            }
+            list->SetFixedItems(std::move(cells));
         }
         if (auto v = r.Number("numItems")) {
             if (*v < 0)

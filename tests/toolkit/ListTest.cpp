@@ -243,6 +243,34 @@ TEST_F(ListTest, AGridFillsLinesLeftToRight) {
     EXPECT_FLOAT_EQ(list->MaxScroll(), 4 * 120 - 20 - 250);
 }
 
+TEST_F(ListTest, FixedItemsAreTheCellsInTheirOrderAndKeepTheirCount) {
+    list->SetLayout(tk::ListLayout::Row);
+    list->SetSize({250, 100});
+    std::vector<std::unique_ptr<tk::Component>> tabs;
+    for (const char* title : {"face", "hair", "eyes"}) {
+        auto tab = tk::Packages::CreateFromUrl("ui://Cells/Cell");
+        tab->SetText(title);
+        tabs.push_back(std::move(tab));
+    }
+    list->itemRenderer = nullptr;
+    list->SetFixedItems(std::move(tabs));
+    list->SetVirtual(true);
+    int clicked = -1;
+    list->onClickItem.Add([&](tk::EventContext& c) { clicked = list->ItemIndexOf(c.Item()); });
+
+    EXPECT_EQ(list->NumItems(), 3);
+    EXPECT_EQ(list->NumChildren(), 3) << "declared items all exist";
+    EXPECT_EQ(list->CellForItem(2)->Text(), "eyes");
+    EXPECT_EQ(list->CellForItem(2)->Position(), (Vec2{200, 0}));
+    touch.Tap({150 + 100, 150});
+    EXPECT_EQ(clicked, 1);
+    EXPECT_EQ(list->SelectedIndex(), 1);
+
+    list->SetNumItems(20);
+    EXPECT_EQ(list->NumItems(), 3);
+    EXPECT_TRUE(log.HasError({"\"list\"", "3 declared items"}));
+}
+
 TEST_F(ListTest, CellsAreClippedAndAMissingItemIsReportedOnce) {
     Vertical(100);
     EXPECT_TRUE(list->ClipsChildren());

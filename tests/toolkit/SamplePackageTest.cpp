@@ -28,7 +28,8 @@ TEST_F(SamplePackageTest, LoadsWithoutProblems) {
     ASSERT_NE(gallery, nullptr);
     EXPECT_TRUE(log.errors.empty()) << log.errors.front();
     EXPECT_TRUE(log.warnings.empty()) << log.warnings.front();
-    for (const char* name : {"_OkBtn", "_CheckBtn", "_Carousel", "_Grid", "bar", "_State", "_Knob", "_Photo"})
+    for (const char* name :
+         {"_OkBtn", "_CheckBtn", "_Tabs", "_Carousel", "_Grid", "bar", "_State", "_Knob", "_Photo"})
         EXPECT_NE(gallery->GetChild(name), nullptr) << name;
     for (const char* name : {"up_in", "down_out", "spin", "blink"})
         EXPECT_NE(gallery->GetTransition(name), nullptr) << name;
@@ -67,6 +68,21 @@ TEST_F(SamplePackageTest, ButtonsListsAndDraggablesRespondToFingers) {
     const Vec2 start = knob->Position();
     touch.Drag(touch.CenterOf(*knob), touch.CenterOf(*knob) + Vec2{-100, 0}, 200);
     EXPECT_NEAR(knob->X(), start.x - 100, 0.01);
+}
+
+TEST_F(SamplePackageTest, DeclaredTabsSelectOneAtATime) {
+    auto* tabs = gallery->GetChild<tk::List>("_Tabs");
+    ASSERT_NE(tabs, nullptr);
+    ASSERT_EQ(tabs->NumItems(), 4);
+    EXPECT_EQ(tabs->CellForItem(1)->Text(), "Hair");
+
+    touch.Tap(*tabs->CellForItem(2));
+    touch.Tap(*tabs->CellForItem(1));
+
+    EXPECT_EQ(tabs->SelectedIndex(), 1);
+    EXPECT_TRUE(static_cast<tk::Button*>(tabs->CellForItem(1))->Selected());
+    EXPECT_FALSE(static_cast<tk::Button*>(tabs->CellForItem(2))->Selected());
+    EXPECT_TRUE(tabs->CellForItem(1)->GetChild("bgSelected")->Visible());
 }
 
 TEST_F(SamplePackageTest, PagesAndTransitionsChangeTheGallery) {
