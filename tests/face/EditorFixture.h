@@ -1,0 +1,66 @@
+#pragma once
+
+// The editor as the app runs it, without a window: a stepped engine, the bus, a stage of the
+// chosen screen size with the UI and capture cameras and the renderer, the window root ticked
+// every frame, and the capture component on the capture camera.
+
+#include "core/AppParam.h"
+#include "core/MessageCenter.h"
+#include "engine/Camera.h"
+#include "engine/Player.h"
+#include "engine/RenderTarget.h"
+#include "face/Capture.h"
+#include "face/GameParams.h"
+#include "tests/support/SteppedEngine.h"
+#include "tests/support/TouchSimulator.h"
+#include "toolkit/ElementPath.h"
+#include "toolkit/Stage.h"
+#include "toolkit/StageRenderer.h"
+#include "ui/UIRoot.h"
+
+#include <chrono>
+#include <memory>
+
+namespace mivo::test {
+
+class EditorWorld {
+public:
+    explicit EditorWorld(int width = 1080, int height = 2340) {
+        GameParams::Clear();
+        AppParam::SetScreen(width, height, 0);
+        stage.SetScreenSize(width, height);
+        stage.Attach(engine.GetPlayer());
+        cameras.SetScreenSize(width, height);
+        eng::Camera::InstallRenderStep(engine.GetPlayer());
+        root = std::make_unique<UIRoot>();
+        root->InitMgr();
+        engine.GetPlayer().AddStep(eng::FramePhase::Update, [this] {
+            if (root)
+                root->OnUpdate(16);
+        });
+        capture = &engine.GetScene().CreateObject("Capture").AddComponent<Capture>();
+        capture->SetCamera(&cameras.capture);
+        touch.frame = [this] { Frames(1); };
+    }
+    ~EditorWorld() {
+        GameParams::Clear();
+        AppParam::Clear();
+    }
+    EditorWorld(const EditorWorld&) = delete;
+    EditorWorld& operator=(const EditorWorld&) = delete;
+
+    void Frames(int n) { engine.StepFrames(std::chrono::milliseconds(16), n); }
+    /// An element by path below a component (list cells as "#N").
+    tk::Element* Find(tk::Component& from, std::string_view path) { return tk::FindElement(from, path); }
+
+    SteppedEngine engine;
+    MessageCenter bus;
+    tk::Stage stage;
+    tk::UICameras cameras;
+    tk::StageRenderer renderer{stage};
+    std::unique_ptr<UIRoot> root;
+    Capture* capture = nullptr;
+    TouchSimulator touch{stage};
+};
+
+} // namespace mivo::test

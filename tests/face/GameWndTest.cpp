@@ -1,0 +1,335 @@
+// The editor window on a stepped engine: building the layers of a face, tabs and cells,
+// choosing parts with back and forward, unlocking a locked part, saving with a capture, and
+// leaving.
+
+#include "face/GameWnd.h"
+
+#include "core/Msg.h"
+#include "engine/PngCodec.h"
+#include "face/BuyOkWnd.h"
+#include "face/FaceLayerManager.h"
+#include "face/FaceManager.h"
+#include "tests/face/EditorFixture.h"
+#include "tests/support/BusRecorder.h"
+#include "toolkit/Controller.h"
+#include "toolkit/List.h"
+#include "toolkit/StageRenderer.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <gtest/gtest.h>
+
+namespace mivo {
+namespace {
+
+namespace fs = std::filesystem;
+
+class GameWndTest : public ::testing::Test {
+protected:
+    void Open(int sex, int position = -1) {
+        GameParams::Sex_ = sex;
+        GameParams::SetCurSaveInfo(position);
+        wnd = std::make_unique<GameWnd>();
+        wnd->Open();
+        ASSERT_TRUE(wnd->Exist_());
+        world.Frames(30); // the open animation
+    }
+    tk::Component& Wnd() { return *wnd->Wnd_(); }
+    tk::Component* Cell(int index) {
+        tk::Element* e = world.Find(Wnd(), "_Bottom/_List/#" + std::to_string(index));
+        return e != nullptr ? e->AsComponent() : nullptr;
+    }
+    void TapCell(int index) {
+        tk::Component* cell = Cell(index);
+        ASSERT_NE(cell, nullptr) << index;
+        world.touch.Tap(*cell);
+    }
+    void ChooseTab(int tab) {
+        tk::Element* e = world.Find(Wnd(), "_Bottom/_OtherList/#" + std::to_string(tab));
+        ASSERT_NE(e, nullptr);
+        world.touch.Tap(*e);
+        ASSERT_EQ(wnd->ActiveTab(), tab);
+    }
+    int LockOf(int index) {
+        tk::Component* cell = Cell(index);
+        return cell != nullptr && cell->GetController("_Lock") ? cell->GetController("_Lock")->SelectedIndex()
+                                                               : -1;
+    }
+    // The tab that shows layer `number`.
+    static int TabOf(int number) { return FaceLayerManager::GetSingleDataForLayer(number)->UILayer_; }
+
+    test::EditorWorld world;
+    test::BusRecorder bus{MsgID::ShowVideo, MsgID::SavePinlo, MsgID::ClosePinlo, MsgID::OpenMain};
+    std::unique_ptr<GameWnd> wnd;
+};
+
+TEST_F(GameWndTest, OpensANewMaleFaceWithEveryLayerInDrawingOrderAndTabZeroActive) {
+    Open(1);
+    ASSERT_EQ(wnd->FaceDic_.size(), 15u);
+    EXPECT_EQ(wnd->UIDic_.size(), 15u);
+    tk::Component& area = *wnd->DrawImg_;
+    for (int i = 0; i < 15; ++i)
+        EXPECT_EQ(area.ChildAt(i)->Name(), std::to_string(i));
+    for (const SubInfo& part : SaveInfo::DefaultFace(1)) {
+        SCOPED_TRACE(part.Names_);
+        ListFaceLayer* layer = wnd->Layer(FaceManager::GetSingleDataName(part.Names_)->FaceLayer_);
+        ASSERT_NE(layer, nullptr);
+        EXPECT_EQ(layer->GetName(), part.Names_);
+        EXPECT_EQ(layer->Box_->Position(), tk::Vec2(part.X_, part.Y_));
+    }
+    EXPECT_FALSE(wnd->Layer(14)->GetName()) << "a new face starts without a hat";
+    EXPECT_EQ(wnd->ActiveTab(), 0);
+    ASSERT_EQ(wnd->CurFaceLayer_, wnd->Layer(5)) << "tab 0 shows the face shape";
+    EXPECT_EQ(wnd->List_->NumItems(), std::max(GameWnd::MinCells, wnd->CurFaceLayer_->Num_()));
+    EXPECT_EQ(wnd->List_->SelectedIndex(), wnd->CurFaceLayer_->Select_);
+    EXPECT_EQ(wnd->BackModel_()->SelectedIndex(), 1);
+    EXPECT_EQ(wnd->ForwardModel_()->SelectedIndex(), 1);
+    EXPECT_TRUE(wnd->Layer(5)->TouchNull_);
+    EXPECT_FALSE(wnd->Layer(10)->TouchNull_) << "only the active layer has an overlay";
+}
+
+TEST_F(GameWndTest, LayersAreInNumberOrderAlsoWhenTheSexLeavesLayersEmpty) {
+    Open(7); // only the parts offered to both sexes: several layers have none
+    ASSERT_LT(wnd->FaceDic_.size(), 15u);
+    int previous = -1;
+    tk::Component& area = *wnd->DrawImg_;
+    for (int i = 0; i < static_cast<int>(wnd->FaceDic_.size()); ++i) {
+        const int number = std::stoi(area.ChildAt(i)->Name());
+        EXPECT_GT(number, previous) << "child " << i;
+        previous = number;
+    }
+}
+
+TEST_F(GameWndTest, CellsShowThumbnailsLocksAndHideBeyondTheLayersParts) {
+    Open(1);
+    ChooseTab(TabOf(14)); // hats: removable, so cell 0 is "none"
+    ListFaceLayer& hats = *wnd->CurFaceLayer_;
+    const int unlockNum = hats.LayerRow()->UnlockNum_;
+    auto* none = dynamic_cast<tk::Button*>(Cell(0));
+    ASSERT_NE(none, nullptr);
+    EXPECT_EQ(none->Icon(), "ui://Game/缩略图_空");
+    EXPECT_EQ(LockOf(unlockNum), 0);
+    EXPECT_EQ(LockOf(unlockNum + 1), 1);
+    GameParams::Unlocks_[*hats.GetName(unlockNum + 1)] = 1;
+    wnd->List_->Refresh();
+    EXPECT_EQ(LockOf(unlockNum + 1), 0) << "an unlocked part is free";
+    EXPECT_EQ(LockOf(unlockNum + 2), 1);
+
+    ChooseTab(TabOf(0)); // backgrounds: more parts than the minimum
+    EXPECT_EQ(wnd->List_->NumItems(), wnd->CurFaceLayer_->Num_());
+    EXPECT_TRUE(Cell(wnd->CurFaceLayer_->Num_() - 1)->Visible());
+}
+
+TEST_F(GameWndTest, AListShorterThanTwentyCellsHidesTheRest) {
+    Open(1);
+    for (auto& [tab, layer] : wnd->UIDic_) {
+        if (layer->Num_() >= GameWnd::MinCells)
+            continue;
+        ChooseTab(tab);
+        EXPECT_EQ(wnd->List_->NumItems(), GameWnd::MinCells);
+        EXPECT_FALSE(Cell(GameWnd::MinCells - 1)->Visible());
+        EXPECT_TRUE(Cell(layer->Num_() - 1)->Visible());
+        return;
+    }
+    GTEST_SKIP() << "every layer has at least twenty parts";
+}
+
+TEST_F(GameWndTest, ChoicesWalkBackAndForwardAcrossTabs) {
+    Open(1);
+    ListFaceLayer& face = *wnd->Layer(5);
+    const int face0 = face.Select_;
+    face.SetXY_Scale(20, 30, 1.4f);
+    TapCell(3);
+    EXPECT_EQ(face.Select_, 3);
+    EXPECT_EQ(face.Box_->Position(), tk::Vec2(face.Selected()->X_, face.Selected()->Y_));
+    EXPECT_FLOAT_EQ(face.Scale_, 1) << "a new choice starts at its default place and scale";
+    EXPECT_EQ(wnd->BackModel_()->SelectedIndex(), 0);
+
+    ChooseTab(TabOf(10));
+    ListFaceLayer& eyes = *wnd->Layer(10);
+    const int eyes0 = eyes.Select_;
+    TapCell(5);
+    EXPECT_EQ(eyes.Select_, 5);
+
+    world.touch.Tap(*wnd->BackBtn_);
+    EXPECT_EQ(eyes.Select_, eyes0);
+    EXPECT_EQ(wnd->ActiveTab(), TabOf(10));
+    world.touch.Tap(*wnd->BackBtn_);
+    EXPECT_EQ(face.Select_, face0);
+    EXPECT_EQ(wnd->ActiveTab(), 0);
+    EXPECT_EQ(wnd->List_->SelectedIndex(), face0);
+    EXPECT_EQ(wnd->BackModel_()->SelectedIndex(), 1);
+    world.touch.Tap(*wnd->BackBtn_); // disabled: ignored
+    EXPECT_EQ(GameParams::Index_, 0);
+
+    world.touch.Tap(*wnd->ForwardBtn_);
+    EXPECT_EQ(face.Select_, 3);
+    EXPECT_EQ(eyes.Select_, eyes0) << "only the first choice is re-applied";
+    EXPECT_EQ(wnd->ForwardModel_()->SelectedIndex(), 0);
+}
+
+TEST_F(GameWndTest, ALockedPartUnlocksOnlyAfterItsVideo) {
+    Open(1);
+    ChooseTab(TabOf(14));
+    ListFaceLayer& hats = *wnd->CurFaceLayer_;
+    const int locked = hats.LayerRow()->UnlockNum_ + 1;
+    const std::string name = *hats.GetName(locked);
+
+    TapCell(locked);
+    ASSERT_EQ(bus.Count(MsgID::ShowVideo), 1);
+    EXPECT_EQ(hats.Select_, 0) << "not selected before the video";
+    EXPECT_EQ(wnd->List_->SelectedIndex(), 0);
+    bus.Last(MsgID::ShowVideo).cbBool(false);
+    EXPECT_FALSE(GameParams::IsUnlocked(name));
+    EXPECT_EQ(wnd->UnlockDialog(), nullptr);
+
+    TapCell(locked);
+    ASSERT_EQ(bus.Count(MsgID::ShowVideo), 2);
+    bus.Last(MsgID::ShowVideo).cbBool(true);
+    EXPECT_TRUE(GameParams::IsUnlocked(name));
+    BuyOkWnd* dialog = wnd->UnlockDialog();
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_TRUE(dialog->Exist_());
+    world.Frames(20);
+    tk::Element* desc = dialog->Wnd_()->GetChildByPath("_BtmPanel/_DescLab");
+    ASSERT_NE(desc, nullptr);
+    EXPECT_NE(desc->Text().find("[color=#6402FE]【"), std::string::npos) << desc->Text();
+    EXPECT_EQ(desc->Text(), BuyOkWnd::DescText(*FaceManager::GetSingleDataName(name)));
+    auto* icon = dialog->Wnd_()->GetChildByPath("_BtmPanel/icon");
+    ASSERT_NE(icon, nullptr);
+    EXPECT_EQ(LockOf(locked), 1) << "the list is redrawn when the dialog closes";
+    EXPECT_FALSE(world.engine.Store().HasKey(GameParams::UnlocksKey));
+
+    world.touch.Tap(*dialog->YesBtn_);
+    world.Frames(30);
+    EXPECT_EQ(LockOf(locked), 0);
+    EXPECT_NE(world.engine.Store().GetString(GameParams::UnlocksKey).value_or("").find(name),
+              std::string::npos);
+    EXPECT_EQ(wnd->UnlockDialog(), nullptr) << "the dialog is dropped once closed";
+}
+
+TEST_F(GameWndTest, SavingCapturesTheDrawingAreaAndRecordsThePlacedParts) {
+    Open(1);
+    ListFaceLayer& face = *wnd->Layer(5);
+    face.SetXY_Scale(0, -30, 1.2f);
+    world.touch.Tap(*wnd->SaveBtn_);
+    EXPECT_EQ(wnd->IsSave_()->SelectedIndex(), 1);
+    EXPECT_EQ(wnd->DrawImg_->RenderLayer(), tk::CaptureLayer);
+    world.Frames(3);
+    EXPECT_EQ(wnd->IsSave_()->SelectedIndex(), 0);
+    EXPECT_EQ(wnd->DrawImg_->RenderLayer(), tk::UILayer);
+    ASSERT_EQ(bus.Count(MsgID::SavePinlo), 1);
+
+    // The capture is the square drawing area at its size on screen: 750 UI units = 1080 px.
+    const eng::IntRect rect = wnd->CaptureRect();
+    EXPECT_EQ(rect.width, rect.height);
+    EXPECT_NEAR(rect.width, 1080, 2);
+    const eng::Texture& shot = world.capture->screenShot;
+    ASSERT_EQ(shot.Width(), rect.width);
+    EXPECT_EQ(shot.GetPixel(rect.width / 2, rect.height / 2).a, 255) << "the face is in the picture";
+    EXPECT_FALSE(world.capture->Bytes_.empty());
+
+    ASSERT_EQ(GameParams::SaveInfos_.size(), 1u);
+    const std::vector<SubInfo>& parts = GameParams::SaveInfos_[0]->Info_;
+    EXPECT_EQ(parts.size(), 11u) << "the empty removable layers are left out";
+    const auto it =
+        std::find_if(parts.begin(), parts.end(), [](const SubInfo& s) { return s.Names_ == "Face_1"; });
+    ASSERT_NE(it, parts.end());
+    EXPECT_EQ(*it, SubInfo("Face_1", 0, -30, 1.2f));
+    const fs::path thumb = GameParams::ThumbnailPath(*GameParams::SaveInfos_[0]);
+    const auto png = eng::PngCodec::ReadFile(thumb);
+    ASSERT_TRUE(png);
+    EXPECT_EQ(png->Width(), 200);
+    EXPECT_EQ(png->Height(), 200);
+    EXPECT_TRUE(world.engine.Store().HasKey(GameParams::SaveInfosKey));
+}
+
+TEST_F(GameWndTest, AReopenedFaceShowsExactlyItsSavedPartsAndSkipsUnknownOnes) {
+    auto saved = std::make_shared<SaveInfo>();
+    saved->Sex_ = 0;
+    saved->OrderNumber_ = 1700000000;
+    saved->Info_ = {SubInfo("Face_4", 2, -20, 1.1f), SubInfo("Eye_40", 10, 8, 0.9f),
+                    SubInfo("Gone_1", 0, 0, 1), SubInfo("Face_3", 0, 0, 1) /* a male part on a female face */,
+                    SubInfo("Hat_7", 0, -4, 1)};
+    GameParams::SaveInfos_ = {std::make_shared<SaveInfo>(1), std::make_shared<SaveInfo>(1), saved};
+    Open(0, 2);
+    EXPECT_EQ(wnd->Layer(5)->GetName(), "Face_4");
+    EXPECT_EQ(wnd->Layer(5)->Box_->Position(), tk::Vec2(2, -20));
+    EXPECT_FLOAT_EQ(wnd->Layer(5)->Scale_, 1.1f);
+    EXPECT_EQ(wnd->Layer(10)->GetName(), "Eye_40");
+    EXPECT_EQ(wnd->Layer(14)->GetName(), "Hat_7");
+    const std::vector<SubInfo> again = wnd->CurrentParts();
+    std::vector<std::string> names;
+    for (const SubInfo& part : again)
+        names.push_back(part.Names_);
+    EXPECT_EQ(std::count(names.begin(), names.end(), "Gone_1"), 0)
+        << "unknown parts are dropped at the next save";
+    EXPECT_EQ(std::count(names.begin(), names.end(), "Face_3"), 0);
+    EXPECT_EQ(std::count(names.begin(), names.end(), "Face_4"), 1);
+    EXPECT_EQ(std::count(names.begin(), names.end(), "Hat_7"), 1);
+    // Layers the face names nothing for show their first part, and a save records what is shown.
+    for (const ListFaceLayer* layer : wnd->LayersInCreationOrder())
+        EXPECT_EQ(static_cast<bool>(layer->GetName()), static_cast<bool>(layer->Img1_))
+            << layer->FaceLayer_();
+    EXPECT_FALSE(wnd->Layer(6)->GetName()) << "removable layers stay empty";
+    // In the order the layers were created, which is the order of the table.
+    std::vector<int> order;
+    for (const ListFaceLayer* layer : wnd->LayersInCreationOrder())
+        if (layer->GetName())
+            order.push_back(layer->FaceLayer_());
+    ASSERT_EQ(order.size(), again.size());
+    for (std::size_t i = 0; i < order.size(); ++i)
+        EXPECT_EQ(FaceManager::GetSingleDataName(again[i].Names_)->FaceLayer_, order[i]);
+}
+
+TEST_F(GameWndTest, SwitchingToATabWithoutPinchStopsPinching) {
+    Open(1);
+    ChooseTab(TabOf(10));
+    EXPECT_TRUE(wnd->Layer(10)->gesture3);
+    ChooseTab(TabOf(0)); // backgrounds do not scale
+    EXPECT_FALSE(wnd->Layer(10)->TouchNull_);
+    EXPECT_FALSE(wnd->Layer(0)->gesture3);
+    EXPECT_FALSE(wnd->MagnifyBtn_->Visible());
+    const float before = wnd->Layer(10)->Scale_;
+    world.touch.Pinch(world.touch.CenterOf(*wnd->DrawImg_), 1.7f);
+    EXPECT_FLOAT_EQ(wnd->Layer(10)->Scale_, before);
+    EXPECT_FLOAT_EQ(wnd->Layer(0)->Scale_, 1);
+    ChooseTab(TabOf(10));
+    EXPECT_TRUE(wnd->MagnifyBtn_->Visible());
+    EXPECT_TRUE(wnd->GatherBtn_->Visible());
+}
+
+TEST_F(GameWndTest, TheDrawingAreaFitsTheScreenAndThePanelFillsTheRest) {
+    struct Case {
+        int w, h;
+    };
+    for (const Case& c : {Case{1080, 2340}, Case{720, 1280}}) {
+        SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
+        world.stage.SetScreenSize(c.w, c.h);
+        AppParam::SetScreen(c.w, c.h, 0);
+        Open(1);
+        const tk::Vec2 ui = world.stage.Size();
+        const float expected = std::min(ui.y * 0.6f, ui.x);
+        EXPECT_NEAR(wnd->D_ * 600, expected, 1.5);
+        const float bottom = wnd->DrawImg_->Y() + wnd->D_ * 600;
+        EXPECT_NEAR(wnd->Bottom_->Y(), bottom, 0.01);
+        EXPECT_NEAR(wnd->Bottom_->Height(), ui.y - bottom - GameWnd::BannerRoom, 1.5);
+        EXPECT_NEAR(wnd->BackBtn_->Y(), bottom - 100, 0.01);
+        EXPECT_NEAR(wnd->DrawImg_->LocalToGlobal({300, 0}).x, ui.x / 2, 1) << "centred";
+        wnd.reset();
+    }
+}
+
+TEST_F(GameWndTest, ExitAsksTheModuleToCloseAndClosingReopensTheMainWindow) {
+    Open(1);
+    world.touch.Tap(*wnd->ExitBtn_);
+    EXPECT_EQ(bus.Count(MsgID::ClosePinlo), 1);
+    wnd->Close();
+    world.Frames(30);
+    EXPECT_FALSE(wnd->Exist_());
+    EXPECT_EQ(bus.Count(MsgID::OpenMain), 1);
+    EXPECT_TRUE(wnd->FaceDic_.empty());
+}
+
+} // namespace
+} // namespace mivo
