@@ -1,0 +1,300 @@
+#include "face/SaveWnd.h"
+
+#include "core/MsgResults.h"
+#include "engine/Application.h"
+#include "engine/PngCodec.h"
+#include "face/SaveSuccessWnd.h"
+#include "tests/face/SaveFixture.h"
+#include "toolkit/Button.h"
+#include "toolkit/Controller.h"
+#include "toolkit/Loader.h"
+
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <optional>
+#include <vector>
+
+namespace mivo {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr eng::Color32 FaceBlue{20, 60, 230, 255};
+
+std::vector<fs::path> AlbumFiles() {
+    std::vector<fs::path> files;
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(eng::Application::AlbumPath(), ec))
+        if (entry.path().extension() == ".png")
+            files.push_back(entry.path());
+    return files;
+}
+
+class SaveWndTest : public test::SaveFixture {
+protected:
+    SaveWndTest() { EditorCaptured(Solid(400, 300, FaceBlue)); }
+
+    // Opens the window and lets its open animation finish.
+    void OpenWindow() {
+        wnd.Open();
+        Frames(30);
+        ASSERT_TRUE(wnd.IsShow_());
+    }
+    tk::Element& Get(const char* path) {
+        tk::Element* element = wnd.Wnd_()->GetChildByPath(path);
+        EXPECT_NE(element, nullptr) << path;
+        return *element;
+    }
+    void Tap(const char* path) { touch.Tap(Get(path)); }
+    void AnswerVideo(bool watched) {
+        ASSERT_GT(recorder.Count(MsgID::ShowVideo), 0);
+        recorder.Last(MsgID::ShowVideo).cbBool(watched);
+    }
+    // What the window asked of the bus, the click and save sounds left out.
+    std::vector<MsgID> Requests() const {
+        std::vector<MsgID> ids;
+        for (const MsgID id : recorder.Ids())
+            if (id != MsgID::PlayClipSound)
+                ids.push_back(id);
+        return ids;
+    }
+    bool Confirmed() const { return wnd.SaveSuccessWnd_() != nullptr && wnd.SaveSuccessWnd_()->IsShow_(); }
+    // Runs frames until the pending captures are finished.
+    void FinishCaptures() {
+        ASSERT_TRUE(FramesUntil([this] { return !wnd.IsSavePhoto_() && !wnd.IsSaveShare_(); }));
+    }
+
+    SaveWnd wnd;
+};
+
+TEST_F(SaveWndTest, BuildsTheFramedFaceWithTheWatermarkAndItsTexts) {
+    OpenWindow();
+    ASSERT_NE(wnd.Texture(), nullptr);
+    EXPECT_EQ(wnd.Texture()->Width(), 400);
+    EXPECT_EQ(wnd.Texture()->Height(), 300);
+    EXPECT_EQ(wnd.Texture()->GetPixel(10, 10), FaceBlue);
+    ASSERT_NE(wnd.RemoveMark_(), nullptr);
+    EXPECT_EQ(wnd.RemoveMark_()->SelectedIndex(), 0);
+    EXPECT_TRUE(Get("_SaveRoot/watermark").Visible());
+    EXPECT_FALSE(wnd.UIBatching_());
+
+    EXPECT_EQ(Get("title").ShownText(), "SAVE");
+    EXPECT_EQ(Get("_Bottom/_ExportBtn").ShownText(), "Export to album");
+    EXPECT_EQ(Get("_Bottom/_ShareBtn").ShownText(), "Share with...");
+    EXPECT_EQ(Get("_Bottom/_DescLab").ShownText(), "Watch an ad to remove the watermark");
+    ASSERT_EQ(recorder.Count(MsgID::PlayClipSound), 1);
+    EXPECT_EQ(recorder.Last(MsgID::PlayClipSound).strings, (std::vector<std::string>{"保存成功"}));
+
+    // On a 1080 x 2340 screen the UI is 750 units wide and 1625 high: the frame is the width.
+    EXPECT_FLOAT_EQ(Get("_SaveRoot").Width(), 750);
+    EXPECT_FLOAT_EQ(Get("_SaveRoot").Height(), 750);
+    // The face shows in the frame.
+    const eng::Color32 shown = ScreenPixelAt(Get("_SaveRoot/icon"));
+    EXPECT_NEAR(shown.b, FaceBlue.b, 40);
+    EXPECT_LT(shown.r, 90);
+}
+
+TEST(SaveWndFrame, IsHalfTheScreenHeightButNeverWiderThanTheScreen) {
+    struct Case {
+        float width, height, side;
+    };
+    for (const Case c :
+         {Case{750, 1600, 750}, Case{750, 1200, 600}, Case{913, 1624, 812}, Case{750, 1500, 750}}) {
+        SCOPED_TRACE(testing::Message() << c.width << " x " << c.height);
+        EXPECT_FLOAT_EQ(SaveWnd::FrameSide(c.width, c.height), c.side);
+    }
+}
+
+TEST_F(SaveWndTest, ExportWithTheWatermarkWritesTheFramedPictureAtItsScreenSizeAndConfirms) {
+    OpenWindow();
+    Tap("_Bottom/_ExportBtn");
+    FinishCaptures();
+    const auto files = AlbumFiles();
+    ASSERT_EQ(files.size(), 1u);
+    const auto picture = eng::PngCodec::ReadFile(files[0]);
+    ASSERT_TRUE(picture.has_value());
+    // 750 units at 1.44 pixels a unit.
+    EXPECT_EQ(picture->Width(), 1080);
+    EXPECT_EQ(picture->Height(), 1080);
+    // The frame is in it, opaque to its corners, and so is the face.
+    EXPECT_EQ(picture->GetPixel(2, 2).a, 255);
+    const eng::Color32 middle = picture->GetPixel(540, 540);
+    EXPECT_GT(middle.b, 150);
+    EXPECT_LT(middle.r, 90);
+    EXPECT_TRUE(Confirmed());
+    EXPECT_EQ(wnd.SaveSuccessWnd_()->Wnd_()->GetChild("descLab")->ShownText(), "Saved successfully!");
+    // The frame is back on the UI layer.
+    EXPECT_EQ(Get("_SaveRoot").EffectiveRenderLayer(), tk::UILayer);
+    EXPECT_EQ(Get("_SaveRoot/icon").EffectiveRenderLayer(), tk::UILayer);
+}
+
+TEST_F(SaveWndTest, ExportWithoutTheWatermarkWritesTheBareFaceAtTheEditorsSize) {
+    OpenWindow();
+    Tap("_Bottom/_RemoveWaterMarkBtn");
+    AnswerVideo(true);
+    Frames(2);
+    EXPECT_FALSE(Get("_SaveRoot/watermark").Visible());
+    Tap("_Bottom/_ExportBtn");
+    const auto files = AlbumFiles();
+    ASSERT_EQ(files.size(), 1u);
+    const auto picture = eng::PngCodec::ReadFile(files[0]);
+    ASSERT_TRUE(picture.has_value());
+    EXPECT_EQ(picture->Width(), 400);
+    EXPECT_EQ(picture->Height(), 300);
+    EXPECT_EQ(picture->GetPixel(200, 150), FaceBlue);
+    EXPECT_TRUE(Confirmed());
+}
+
+TEST_F(SaveWndTest, WatermarkGoesOnlyForAWatchedVideoAndComesBackOnEveryNewRequest) {
+    OpenWindow();
+    auto& button = static_cast<tk::Button&>(Get("_Bottom/_RemoveWaterMarkBtn"));
+    struct Step {
+        bool watched;
+        int mark;
+    };
+    // Refused, watched, then a new request that is refused: the watermark is back.
+    for (const Step step : {Step{false, 0}, Step{true, 1}, Step{false, 0}}) {
+        SCOPED_TRACE(step.watched);
+        const int before = recorder.Count(MsgID::ShowVideo);
+        Tap("_Bottom/_RemoveWaterMarkBtn");
+        ASSERT_EQ(recorder.Count(MsgID::ShowVideo), before + 1);
+        // While the video plays the watermark shows.
+        EXPECT_EQ(wnd.RemoveMark_()->SelectedIndex(), 0);
+        EXPECT_FALSE(button.Selected());
+        AnswerVideo(step.watched);
+        EXPECT_EQ(wnd.RemoveMark_()->SelectedIndex(), step.mark);
+        EXPECT_EQ(button.Selected(), step.mark == 1);
+    }
+}
+
+TEST_F(SaveWndTest, AVideoAnswerAfterTheWindowWasRebuiltChangesNothing) {
+    OpenWindow();
+    Tap("_Bottom/_RemoveWaterMarkBtn");
+    const CallBackBool late = recorder.Last(MsgID::ShowVideo).cbBool;
+    wnd.Close();
+    Frames(30);
+    ASSERT_FALSE(wnd.Exist_());
+    OpenWindow();
+    late(true);
+    EXPECT_EQ(wnd.RemoveMark_()->SelectedIndex(), 0);
+}
+
+TEST_F(SaveWndTest, ShareWritesTheFramedPictureAsSharePngAndHandsItOver) {
+    OpenWindow();
+    Tap("_Bottom/_RemoveWaterMarkBtn");
+    AnswerVideo(true);
+    Tap("_Bottom/_ShareBtn");
+    FinishCaptures();
+    ASSERT_EQ(bridge->shares, (std::vector<std::string>{""}));
+    const auto shared = eng::PngCodec::ReadFile(eng::Application::DataPath() / "share.png");
+    ASSERT_TRUE(shared.has_value());
+    // The picture as displayed, frame included, even without the watermark.
+    EXPECT_EQ(shared->Width(), 1080);
+    EXPECT_EQ(shared->Height(), 1080);
+    EXPECT_TRUE(AlbumFiles().empty());
+    EXPECT_FALSE(Confirmed());
+    EXPECT_EQ(Get("_SaveRoot").EffectiveRenderLayer(), tk::UILayer);
+}
+
+TEST_F(SaveWndTest, ExportAndShareInOneFrameUseTheSameCapture) {
+    OpenWindow();
+    wnd.OnExport();
+    wnd.OnShare();
+    FinishCaptures();
+    const auto files = AlbumFiles();
+    ASSERT_EQ(files.size(), 1u);
+    const auto exported = eng::PngCodec::ReadFile(files[0]);
+    const auto shared = eng::PngCodec::ReadFile(eng::Application::DataPath() / "share.png");
+    ASSERT_TRUE(exported && shared);
+    EXPECT_EQ(exported->Width(), shared->Width());
+    EXPECT_TRUE(std::equal(exported->GetPixels32().begin(), exported->GetPixels32().end(),
+                           shared->GetPixels32().begin(), shared->GetPixels32().end()));
+    EXPECT_EQ(bridge->shares.size(), 1u);
+}
+
+TEST_F(SaveWndTest, ExportIntoAnAlbumThatCannotBeWrittenConfirmsNothingAndCanBeTriedAgain) {
+    OpenWindow();
+    const fs::path album = eng::Application::AlbumPath();
+    // A plain file where the album folder should be: nothing can be created in it.
+    fs::create_directories(album.parent_path());
+    { std::ofstream(album) << "in the way"; }
+    Tap("_Bottom/_ExportBtn");
+    FinishCaptures();
+    EXPECT_FALSE(Confirmed());
+    EXPECT_EQ(Get("_SaveRoot").EffectiveRenderLayer(), tk::UILayer);
+    EXPECT_TRUE(fs::is_regular_file(album));
+
+    fs::remove(album);
+    Tap("_Bottom/_ExportBtn");
+    FinishCaptures();
+    EXPECT_EQ(AlbumFiles().size(), 1u);
+    EXPECT_TRUE(Confirmed());
+}
+
+TEST_F(SaveWndTest, ASecondExportKeepsTheFirstPicture) {
+    OpenWindow();
+    Tap("_Bottom/_ExportBtn");
+    FinishCaptures();
+    wnd.SaveSuccessWnd_()->Close();
+    Frames(30);
+    Tap("_Bottom/_ExportBtn");
+    FinishCaptures();
+    EXPECT_EQ(AlbumFiles().size(), 2u);
+}
+
+TEST_F(SaveWndTest, LeavingWaitsForTheInterstitialWhateverItsResult) {
+    struct Case {
+        const char* button;
+        bool shown;
+        bool home;
+    };
+    // The ads manager answers at once and calls back when the ad is over.
+    recorder.Answer(MsgID::ShowInterstitial, [] { return MsgRstInt::Zero(); });
+    for (const Case c : {Case{"_ExitBtn", true, false}, Case{"_ExitBtn", false, false},
+                         Case{"_HomeBtn", true, true}, Case{"_HomeBtn", false, true}}) {
+        SCOPED_TRACE(testing::Message() << c.button << " shown " << c.shown);
+        recorder.Clear();
+        OpenWindow();
+        Tap(c.button);
+        // A second press while the ad is up asks for nothing more.
+        Tap(c.button);
+        ASSERT_EQ(recorder.Count(MsgID::ShowInterstitial), 1);
+        EXPECT_TRUE(wnd.IsShow_());
+        EXPECT_EQ(recorder.Count(MsgID::OpenMain), 0);
+        recorder.Last(MsgID::ShowInterstitial).cbBool(c.shown);
+        Frames(30);
+        EXPECT_FALSE(wnd.Exist_());
+        if (c.home)
+            EXPECT_EQ(Requests(),
+                      (std::vector<MsgID>{MsgID::ShowInterstitial, MsgID::OpenMain, MsgID::ClosePinlo}));
+        else
+            EXPECT_EQ(Requests(), (std::vector<MsgID>{MsgID::ShowInterstitial}));
+    }
+}
+
+TEST_F(SaveWndTest, LeavingWithoutAnAdsManagerDoesNotHang) {
+    recorder.Unbind(MsgID::ShowInterstitial);
+    OpenWindow();
+    Tap("_HomeBtn");
+    Frames(30);
+    EXPECT_FALSE(wnd.Exist_());
+    EXPECT_EQ(Requests(), (std::vector<MsgID>{MsgID::OpenMain, MsgID::ClosePinlo}));
+}
+
+TEST_F(SaveWndTest, EachOpeningShowsTheLatestCaptureWithTheWatermark) {
+    OpenWindow();
+    Tap("_Bottom/_RemoveWaterMarkBtn");
+    AnswerVideo(true);
+    wnd.Close();
+    Frames(30);
+    EditorCaptured(Solid(200, 200, {250, 10, 10, 255}));
+    OpenWindow();
+    EXPECT_EQ(wnd.RemoveMark_()->SelectedIndex(), 0);
+    ASSERT_NE(wnd.Texture(), nullptr);
+    EXPECT_EQ(wnd.Texture()->Width(), 200);
+    EXPECT_EQ(wnd.Texture()->GetPixel(0, 0), (eng::Color32{250, 10, 10, 255}));
+}
+
+} // namespace
+} // namespace mivo
