@@ -53,7 +53,9 @@ void DemoAdNetworkCore::SetMode(DemoAdMode mode) {
     ModeOverride() = mode;
 }
 
-void DemoAdNetworkCore::ResetMode() { ModeOverride().reset(); }
+void DemoAdNetworkCore::ResetMode() {
+    ModeOverride().reset();
+}
 
 bool DemoAdNetworkCore::SetMode(std::string_view name) {
     const auto mode = ParseMode(name);
