@@ -1,0 +1,229 @@
+#include "face/HistoryWnd.h"
+
+#include "core/Msg.h"
+#include "data/LocalisedText.h"
+#include "engine/Application.h"
+#include "engine/Log.h"
+#include "engine/Texture.h"
+#include "face/GameParams.h"
+#include "face/SaveInfo.h"
+#include "platform/DownloadJson.h"
+#include "toolkit/Component.h"
+#include "toolkit/Controller.h"
+#include "toolkit/Events.h"
+#include "toolkit/Loader.h"
+#include "toolkit/Transition.h"
+
+#include <algorithm>
+#include <cmath>
+#include <system_error>
+
+namespace mivo {
+
+namespace {
+
+// Whole numbers a double holds exactly; larger creation times cannot name a file reliably.
+constexpr double MaxWholeNumber = 9007199254740992.0;
+
+std::optional<std::int64_t> FileNumber(const SaveInfo& info) {
+    const double n = info.OrderNumber_;
+    if (!std::isfinite(n) || n < 0 || n > MaxWholeNumber || std::trunc(n) != n)
+        return std::nullopt;
+    return static_cast<std::int64_t>(n);
+}
+
+} // namespace
+
+HistoryWnd::HistoryWnd() = default;
+
+HistoryWnd::~HistoryWnd() = default;
+
+std::optional<std::filesystem::path> HistoryWnd::ThumbnailFile(const SaveInfo& info) {
+    const auto number = FileNumber(info);
+    if (!number)
+        return std::nullopt;
+    return eng::Application::DataPath() / (std::to_string(*number) + ".png");
+}
+
+std::optional<std::string> HistoryWnd::ThumbnailUrl(const SaveInfo& info) {
+    const auto number = FileNumber(info);
+    if (!number)
+        return std::nullopt;
+    return "file://" + eng::Application::DataPath().string() + "/" + std::to_string(*number) + ".png";
+}
+
+tk::Controller* HistoryWnd::Model_() const {
+    tk::Component* wnd = Wnd_();
+    return wnd != nullptr ? wnd->GetController("_Model") : nullptr;
+}
+
+bool HistoryWnd::OnOpen() {
+    exitBtn_ = tk::Ref<tk::Button>(Child<tk::Button>("_ExitBtn"));
+    editor_ = tk::Ref<tk::Button>(Child<tk::Button>("_Editor"));
+    list_ = tk::Ref<tk::List>(Child<tk::List>("_List"));
+    title_ = tk::Ref<tk::Element>(Child("title"));
+    isEditor_ = false;
+    thumbnails_.clear();
+    if (tk::Button* exit = exitBtn_.Get())
+        exit->onClick.Add(Guard([this](tk::EventContext&) { Close(); }));
+    if (tk::Button* editor = editor_.Get())
+        editor->onClick.Add(Guard([this](tk::EventContext&) { OnEditor(); }));
+    if (tk::List* list = list_.Get()) {
+        list->SetSelectionMode(tk::ListSelection::None);
+        list->itemRenderer = Guard([this](int index, tk::Component& cell) { RenderCell(index, cell); });
+    }
+    Init();
+    return UIBase::OnOpen();
+}
+
+bool HistoryWnd::OnShow() {
+    thumbnails_.clear();
+    Init();
+    return UIBase::OnShow();
+}
+
+bool HistoryWnd::OnClose() {
+    thumbnails_.clear();
+    return UIBase::OnClose();
+}
+
+void HistoryWnd::ChangeLge() {
+    MText_(title_.Get(), "历史[大]");
+    MText_(editor_.Get(), "编辑");
+}
+
+void HistoryWnd::Init() {
+    const int n = static_cast<int>(GameParams::SaveInfos_.size());
+    if (tk::List* list = list_.Get()) {
+        list->SetNumItems(std::max(MinCells, n));
+    }
+    if (tk::Controller* model = Model_())
+        model->SetSelectedIndex(n == 0 ? 1 : 0);
+}
+
+void HistoryWnd::RenderCell(int index, tk::Component& cell) {
+    const auto& faces = GameParams::SaveInfos_;
+    if (index < 0 || index >= static_cast<int>(faces.size()) || !faces[static_cast<std::size_t>(index)]) {
+        cell.SetVisible(false);
+        cell.onClick.Clear();
+        return;
+    }
+    cell.SetVisible(true);
+    const SaveInfo& info = *faces[static_cast<std::size_t>(index)];
+    if (tk::Element* title = cell.GetChild("title"))
+        title->SetText(info.Time_);
+    if (auto* close = cell.GetChild<tk::Button>("_CloseBtn")) {
+        close->SetData(index);
+        close->onClick.Set(Guard([this](tk::EventContext& context) { OnRemove(&context); }));
+    }
+    cell.onClick.Set(Guard([this, index](tk::EventContext&) { Reopen(index); }));
+    // Cells that scroll into view in edit mode join in at once.
+    ApplyEditLook(cell);
+
+    auto* icon = cell.GetChild<tk::Loader>("icon");
+    if (icon == nullptr)
+        return;
+    icon->Clear();
+    const auto number = FileNumber(info);
+    const auto url = ThumbnailUrl(info);
+    if (!number || !url) {
+        eng::LogError("存档编号不是非负整数，没有缩略图：" + info.Time_);
+        icon->SetData({});
+        return;
+    }
+    if (const auto cached = thumbnails_.find(*number); cached != thumbnails_.end()) {
+        icon->SetData(*url);
+        icon->SetTexture(cached->second);
+        return;
+    }
+    // A cell of a scrolling list is handed other faces as it scrolls, so the thumbnail goes to
+    // whichever cells show its address when it arrives, not to the cell that asked for it.
+    icon->SetData(*url);
+    const std::int64_t key = *number;
+    if (!loading_.insert(key).second)
+        return;
+    DownloadJson::DownImg(*url, Guard([this, key, wanted = *url](std::shared_ptr<eng::Texture> texture) {
+        loading_.erase(key);
+        if (!texture)
+            return;
+        thumbnails_[key] = texture;
+        ShowThumbnail(wanted, texture);
+    }));
+}
+
+void HistoryWnd::ShowThumbnail(const std::string& url, const std::shared_ptr<eng::Texture>& texture) {
+    tk::List* list = list_.Get();
+    if (list == nullptr)
+        return;
+    for (tk::Component* cell : list->Cells()) {
+        auto* icon = cell->GetChild<tk::Loader>("icon");
+        const auto* shows = icon != nullptr ? icon->DataAs<std::string>() : nullptr;
+        if (shows != nullptr && *shows == url)
+            icon->SetTexture(texture);
+    }
+}
+
+void HistoryWnd::ApplyEditLook(tk::Component& cell) const {
+    if (tk::Controller* model = cell.GetController("_Model"))
+        model->SetSelectedIndex(isEditor_ ? 1 : 0);
+    tk::Transition* duang = cell.GetTransition("Duang");
+    if (isEditor_) {
+        if (duang != nullptr && !duang->IsPlaying())
+            duang->Play(DuangTimes, 0, {});
+    } else {
+        if (duang != nullptr)
+            duang->Stop(tk::TransitionStop::Freeze);
+        cell.SetRotation(0);
+    }
+}
+
+void HistoryWnd::OnEditor() {
+    isEditor_ = !isEditor_;
+    if (tk::Button* editor = editor_.Get())
+        editor->SetSelected(isEditor_);
+    if (tk::List* list = list_.Get())
+        for (tk::Component* cell : list->Cells())
+            ApplyEditLook(*cell);
+}
+
+void HistoryWnd::Reopen(int index) {
+    const auto& faces = GameParams::SaveInfos_;
+    if (index < 0 || index >= static_cast<int>(faces.size()) || !faces[static_cast<std::size_t>(index)])
+        return;
+    Msg::Send(MsgID::StartPinlo, faces[static_cast<std::size_t>(index)]->Sex_, index);
+}
+
+void HistoryWnd::OnRemove(tk::EventContext* context) {
+    // The delete button lies on the cell; its click must not open the face too.
+    if (context != nullptr)
+        context->StopPropagation();
+    tk::Element* sender = context != nullptr ? context->Sender() : nullptr;
+    const int* data = sender != nullptr ? sender->DataAs<int>() : nullptr;
+    auto& faces = GameParams::SaveInfos_;
+    if (data == nullptr || *data < 0 || *data >= static_cast<int>(faces.size()))
+        return;
+    const auto position = faces.begin() + *data;
+    const std::shared_ptr<SaveInfo> removed = *position;
+    faces.erase(position);
+    // The store is written first: if that fails the face stays, thumbnail and all, and nothing
+    // the user still has on record loses its picture.
+    if (!GameParams::SaveData()) {
+        faces.insert(faces.begin() + *data, removed);
+        eng::LogError("删除存档失败：无法写入存档");
+        Init();
+        return;
+    }
+    if (removed) {
+        if (const auto file = ThumbnailFile(*removed)) {
+            std::error_code ec;
+            std::filesystem::remove(*file, ec);
+            if (ec)
+                eng::LogError("缩略图删除失败：" + file->string() + "：" + ec.message());
+            if (const auto number = FileNumber(*removed))
+                thumbnails_.erase(*number);
+        }
+    }
+    Init();
+}
+
+} // namespace mivo

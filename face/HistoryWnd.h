@@ -1,0 +1,86 @@
+#pragma once
+
+#include "toolkit/Button.h"
+#include "toolkit/Element.h"
+#include "toolkit/List.h"
+#include "ui/UIBase.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+
+namespace eng {
+class Texture;
+}
+namespace tk {
+class Component;
+class Controller;
+class EventContext;
+} // namespace tk
+
+namespace mivo {
+
+struct SaveInfo;
+
+/// The saved faces, most recently saved first, each with its thumbnail and save time. Touching
+/// one opens it in the editor; in edit mode each cell wobbles and shows a delete button.
+class HistoryWnd : public UIBase {
+public:
+    /// Cells the list always has, shown or not.
+    static constexpr int MinCells = 6;
+    /// Plays of "Duang" asked for in edit mode: as good as endless.
+    static constexpr int DuangTimes = 9999999;
+
+    HistoryWnd();
+    ~HistoryWnd() override;
+
+    std::string PkgName_() const override { return "Game"; }
+    std::string WndName_() const override { return "HistoryWnd"; }
+
+    void ChangeLge() override;
+
+    /// Counts the saved faces again: the list's cells and the empty view.
+    void Init();
+    /// Turns edit mode on or off.
+    void OnEditor();
+    /// A delete button was clicked: removes that face and its thumbnail.
+    void OnRemove(tk::EventContext* context);
+
+    bool IsEditor_() const { return isEditor_; }
+    tk::List* List_() const { return list_.Get(); }
+    tk::Controller* Model_() const;
+
+    /// The thumbnail file of a saved face, or nullopt when its creation time is not a whole
+    /// non-negative number (such a record never names a file).
+    static std::optional<std::filesystem::path> ThumbnailFile(const SaveInfo& info);
+    /// The address the thumbnail is loaded from ("file://" + data folder + "/" + name).
+    static std::optional<std::string> ThumbnailUrl(const SaveInfo& info);
+
+protected:
+    bool OnOpen() override;
+    bool OnShow() override;
+    bool OnClose() override;
+
+private:
+    void RenderCell(int index, tk::Component& cell);
+    void ApplyEditLook(tk::Component& cell) const;
+    void Reopen(int index);
+    void ShowThumbnail(const std::string& url, const std::shared_ptr<eng::Texture>& texture);
+
+    tk::Ref<tk::Button> exitBtn_;
+    tk::Ref<tk::Button> editor_;
+    tk::Ref<tk::List> list_;
+    tk::Ref<tk::Element> title_;
+    bool isEditor_ = false;
+    // Thumbnails loaded while the window is up, by face; a face saved again while the window
+    // lies beneath the editor is loaded afresh when the window comes back to the top.
+    std::map<std::int64_t, std::shared_ptr<eng::Texture>> thumbnails_;
+    // Faces whose thumbnail is on its way.
+    std::set<std::int64_t> loading_;
+};
+
+} // namespace mivo
