@@ -9,9 +9,19 @@
 #include "toolkit/List.h"
 #include "toolkit/Loader.h"
 #include "toolkit/Packages.h"
+#include "toolkit/Shape.h"
 #include "toolkit/Transition.h"
 
+#include <cmath>
+
 namespace mivo {
+
+namespace {
+
+constexpr tk::Color DotMarked{1.0f, 0.435f, 0.569f, 1};  // #FF6F91
+constexpr tk::Color DotPlain{0.851f, 0.812f, 0.949f, 1}; // #D9CFF2
+
+} // namespace
 
 std::string MainWindow::CarouselUrl(int i) {
     return tk::Packages::Url("Game", "轮播图_" + std::to_string(i + 1));
@@ -23,6 +33,8 @@ bool MainWindow::OnOpen() {
     HistoryBtn_ = tk::Ref<tk::Button>(Child<tk::Button>("_HistoryBtn"));
     DescLab_ = tk::Ref<tk::Element>(Child("_DescLab"));
     List_ = tk::Ref<tk::List>(Child<tk::List>("_List"));
+    Dots_ = tk::Ref<tk::Component>(Child<tk::Component>("_Dots"));
+    markedDot_ = -1;
     if (tk::Button* male = MaleBtn_.Get())
         male->onClick.Add(Guard([this](tk::EventContext&) { OnMale(); }));
     if (tk::Button* female = FemaleBtn_.Get())
@@ -49,6 +61,7 @@ bool MainWindow::OnOpen() {
     }
     index = 0;
     SumTime_ = 0;
+    MarkDot();
     return UIBase::OnOpen();
 }
 
@@ -89,7 +102,43 @@ bool MainWindow::OnUpdate(int tick) {
         if (tk::List* list = List_.Get())
             list->ScrollBySteps(1, tk::ScrollAnimation::Animated);
     }
+    MarkDot();
     return false;
+}
+
+int MainWindow::CentredPicture() const {
+    const tk::List* list = List_.Get();
+    if (list == nullptr)
+        return -1;
+    // The user may drag the carousel too, so the marked picture follows what is shown rather
+    // than the count of automatic steps.
+    const float middle = list->Width() / 2;
+    int best = -1;
+    float bestDistance = 0;
+    for (const tk::Component* cell : list->Cells()) {
+        const float distance = std::abs(cell->X() + cell->Width() / 2 - middle);
+        if (best < 0 || distance < bestDistance) {
+            best = list->ItemIndexOf(cell);
+            bestDistance = distance;
+        }
+    }
+    return best;
+}
+
+void MainWindow::MarkDot() {
+    tk::Component* dots = Dots_.Get();
+    const int centred = CentredPicture();
+    if (dots == nullptr || centred == markedDot_)
+        return;
+    markedDot_ = centred;
+    for (int i = 0; i < dots->NumChildren(); ++i) {
+        auto* dot = dynamic_cast<tk::Shape*>(dots->ChildAt(i));
+        if (dot == nullptr)
+            continue;
+        const bool marked = i == centred;
+        dot->SetFillColor(marked ? DotMarked : DotPlain);
+        dot->SetScale(marked ? tk::Vec2{1.35f, 1.35f} : tk::Vec2{1, 1});
+    }
 }
 
 void MainWindow::OnMale() {

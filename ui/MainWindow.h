@@ -37,14 +37,23 @@ public:
     tk::Ref<tk::Button> HistoryBtn_;
     tk::Ref<tk::List> List_;
     tk::Ref<tk::Element> DescLab_;
+    /// The row of dots under the carousel, one per picture; the one in the middle is marked.
+    tk::Ref<tk::Component> Dots_;
     /// Carousel steps taken, modulo the number of pictures.
     int index = 0;
     /// Milliseconds since the last carousel step.
     int SumTime_ = 0;
 
+private:
+    int markedDot_ = -1;
+
 protected:
     bool OnOpen() override;
     bool OnShow() override;
+
+    /// The picture whose cell is nearest the middle of the carousel, or -1.
+    int CentredPicture() const;
+    void MarkDot();
 
     void OnMale();
     void OnFemail();

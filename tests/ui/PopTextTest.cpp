@@ -10,6 +10,7 @@
 #include "ui/UILabelInt.h"
 
 #include <gtest/gtest.h>
+#include <ostream>
 
 namespace mivo {
 namespace {
@@ -135,6 +136,10 @@ struct CountCase {
     std::vector<int> shown;
     int stepTime;
 };
+
+void PrintTo(const CountCase& c, std::ostream* os) {
+    *os << c.from << " to " << c.to << " in " << c.steps << " steps";
+}
 
 class UILabelIntCount : public ::testing::TestWithParam<CountCase> {};
 
