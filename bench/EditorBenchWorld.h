@@ -1,0 +1,146 @@
+#pragma once
+
+// The face editor as the app runs it, for benchmarks: a stepped player, the bus, a stage with
+// the UI and capture cameras and the renderer, the window root ticked every frame, the capture
+// component, and a store in a temporary data folder. Figures are collected and printed with
+// their targets after the run.
+
+#include "core/AppParam.h"
+#include "core/MessageCenter.h"
+#include "engine/Application.h"
+#include "engine/Camera.h"
+#include "engine/KeyValueStore.h"
+#include "engine/Log.h"
+#include "engine/Player.h"
+#include "engine/Resources.h"
+#include "face/Capture.h"
+#include "face/GameParams.h"
+#include "toolkit/Stage.h"
+#include "toolkit/StageRenderer.h"
+#include "ui/UIRoot.h"
+
+#include <algorithm>
+#include <benchmark/benchmark.h>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace editorbench {
+
+class World {
+public:
+    World(int width = 1080, int height = 2340) : dir_(MakeDir()) {
+        eng::LogStream::SetQuiet(true);
+        eng::Resources::SetRoot(MIVO_BENCH_ASSETS);
+        eng::Application::SetDataPath(dir_ / "data");
+        std::filesystem::create_directories(dir_ / "data");
+        store = std::make_unique<eng::KeyValueStore>(dir_ / "data" / "prefs.sqlite3");
+        eng::KeyValueStore::SetCurrent(store.get());
+        player = std::make_unique<eng::Player>(std::make_unique<eng::ManualClock>());
+        bus = std::make_unique<mivo::MessageCenter>();
+        mivo::AppParam::SetScreen(width, height, 0);
+        stage = std::make_unique<tk::Stage>();
+        stage->SetScreenSize(width, height);
+        stage->Attach(*player);
+        cameras = std::make_unique<tk::UICameras>();
+        cameras->SetScreenSize(width, height);
+        renderer = std::make_unique<tk::StageRenderer>(*stage);
+        eng::Camera::InstallRenderStep(*player);
+        root = std::make_unique<mivo::UIRoot>();
+        root->InitMgr();
+        player->AddStep(eng::FramePhase::Update, [this] { root->OnUpdate(16); });
+        capture = &player->GetScene().CreateObject("Capture").AddComponent<mivo::Capture>();
+        capture->SetCamera(&cameras->capture);
+        mivo::GameParams::Clear();
+    }
+    ~World() {
+        mivo::GameParams::Clear();
+        player->GetScene().Clear();
+        root.reset();
+        renderer.reset();
+        cameras.reset();
+        stage.reset();
+        bus.reset();
+        player.reset();
+        eng::KeyValueStore::SetCurrent(nullptr);
+        store.reset();
+        std::error_code ec;
+        std::filesystem::remove_all(dir_, ec);
+    }
+
+    void Frames(int n) { player->StepFrames(std::chrono::milliseconds(16), n); }
+
+    std::unique_ptr<eng::KeyValueStore> store;
+    std::unique_ptr<eng::Player> player;
+    std::unique_ptr<mivo::MessageCenter> bus;
+    std::unique_ptr<tk::Stage> stage;
+    std::unique_ptr<tk::UICameras> cameras;
+    std::unique_ptr<tk::StageRenderer> renderer;
+    std::unique_ptr<mivo::UIRoot> root;
+    mivo::Capture* capture = nullptr;
+
+private:
+    static std::filesystem::path MakeDir() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "mivo-bench-XXXXXX").string();
+        if (mkdtemp(pattern.data()) == nullptr)
+            std::abort();
+        return pattern;
+    }
+    std::filesystem::path dir_;
+};
+
+using Clock = std::chrono::steady_clock;
+inline double MsSince(Clock::time_point start) {
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+struct Figure {
+    std::string what;
+    double median;
+    double p99;
+    std::size_t samples;
+    double target; // 0: shown for comparison only
+};
+inline std::vector<Figure>& Figures() {
+    static std::vector<Figure> figures;
+    return figures;
+}
+inline void Report(benchmark::State& state, const std::string& what, std::vector<double> ms, double target) {
+    std::sort(ms.begin(), ms.end());
+    const double median = ms.empty() ? 0 : ms[ms.size() / 2];
+    const double p99 = ms.empty() ? 0 : ms[std::min(ms.size() - 1, ms.size() * 99 / 100)];
+    state.counters["median_ms"] = median;
+    state.counters["p99_ms"] = p99;
+    if (target > 0)
+        state.counters["target_ms"] = target;
+    auto& figures = Figures();
+    auto it = std::find_if(figures.begin(), figures.end(), [&](const Figure& f) { return f.what == what; });
+    const Figure figure{what, median, p99, ms.size(), target};
+    if (it == figures.end())
+        figures.push_back(figure);
+    else
+        *it = figure;
+}
+
+inline int Main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    for (const Figure& f : Figures()) {
+        if (f.target > 0)
+            std::printf("%-52s median %7.2f ms  p99 %7.2f ms  (%zu runs)  target <= %.0f ms  %s\n",
+                        f.what.c_str(), f.median, f.p99, f.samples, f.target,
+                        f.median <= f.target ? "met" : "MISSED");
+        else
+            std::printf("%-52s median %7.2f ms  p99 %7.2f ms\n", f.what.c_str(), f.median, f.p99);
+    }
+    return 0;
+}
+
+} // namespace editorbench

@@ -1,0 +1,75 @@
+// Opening the face editor at 1080 x 2340 (every layer of a sex built from the tables, the face
+// applied, the first frame drawn), and a frame while a finger drags a part.
+
+#include "EditorBenchWorld.h"
+#include "face/GameWnd.h"
+#include "face/ListFaceLayer.h"
+
+namespace {
+
+using editorbench::Clock;
+using editorbench::MsSince;
+
+void OpenEditor(benchmark::State& state) {
+    editorbench::World world;
+    const int sex = static_cast<int>(state.range(0));
+    std::vector<double> build, first;
+    for (auto _ : state) {
+        mivo::GameParams::Sex_ = sex;
+        mivo::GameParams::SetCurSaveInfo(-1);
+        auto wnd = std::make_unique<mivo::GameWnd>();
+        const auto start = Clock::now();
+        wnd->Open();
+        build.push_back(MsSince(start));
+        world.Frames(1);
+        const double total = MsSince(start);
+        first.push_back(total);
+        state.SetIterationTime(total / 1000);
+        wnd.reset();
+        world.Frames(1);
+    }
+    const std::string who = sex == 1 ? "male" : "female";
+    editorbench::Report(state, "open the editor, " + who + " face, with first frame", first, 50);
+    editorbench::Report(state, "  of which building the layers", build, 0);
+}
+BENCHMARK(OpenEditor)->Arg(1)->Arg(0)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(1.0);
+
+void DragFrame(benchmark::State& state) {
+    editorbench::World world;
+    mivo::GameParams::Sex_ = 1;
+    mivo::GameParams::SetCurSaveInfo(-1);
+    mivo::GameWnd wnd;
+    wnd.Open();
+    world.Frames(30);
+    // Tab 0 is the face shape, which does not drag; the eyes do, in both directions.
+    wnd.OtherList_->SetSelectedIndex(3);
+    wnd.OnTab();
+    world.Frames(2);
+    tk::Stage& stage = *world.stage;
+    const tk::Vec2 centre = wnd.DrawImg_->LocalToGlobal({300, 300});
+    stage.PushTouchInStageUnits(tk::TouchPhase::Down, 0, centre);
+    world.Frames(1);
+    std::vector<double> ms;
+    int step = 0;
+    for (auto _ : state) {
+        // Up and down within the eye's limits, so that every frame moves the part.
+        const float dy = static_cast<float>((step++ % 40) < 20 ? 4 : -4);
+        const tk::Vec2 at = centre + tk::Vec2{0, dy * static_cast<float>(step % 20)};
+        const auto start = Clock::now();
+        stage.PushTouchInStageUnits(tk::TouchPhase::Move, 0, at);
+        world.Frames(1);
+        const double took = MsSince(start);
+        ms.push_back(took);
+        state.SetIterationTime(took / 1000);
+    }
+    stage.PushTouchInStageUnits(tk::TouchPhase::Up, 0, centre);
+    world.Frames(1);
+    editorbench::Report(state, "a frame while dragging a part, 1080x2340", ms, 8);
+}
+BENCHMARK(DragFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    return editorbench::Main(argc, argv);
+}
