@@ -62,8 +62,8 @@ DesktopShell::~DesktopShell() {
         SDL_DestroyRenderer(renderer_);
     if (window_)
         SDL_DestroyWindow(window_);
-    if (videoStarted_)
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    // The video subsystem stays up until the process ends: quitting it unloads the helper
+    // libraries it loaded, and what they keep would then count as leaked in sanitized builds.
 }
 
 bool DesktopShell::Open(const CommandLine& options, std::ostream& err) {
@@ -76,7 +76,6 @@ bool DesktopShell::Open(const CommandLine& options, std::ostream& err) {
                            SDL_GetError());
         return false;
     }
-    videoStarted_ = true;
 
     auto [width, height] = options.size.value_or(std::pair{DefaultWindowWidth, DefaultWindowHeight});
     if (!options.size)

@@ -59,7 +59,6 @@ private:
     bool exposed_ = true;
     bool closed_ = false;
     bool minimised_ = false;
-    bool videoStarted_ = false;
     std::unique_ptr<AppRuntime> runtime_;
     std::unique_ptr<WindowInput> input_;
 };

@@ -9,5 +9,12 @@ if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
 fi
 shots=$(mktemp -d -t mivo-demo-XXXXXX)
 echo "No display found: playing the demo script headless."
-"$bin" --headless --script assets/scripts/demo.mivo --shots "$shots" "$@"
-echo "Screenshots of the demo are in $shots"
+status=0
+"$bin" --headless --script assets/scripts/demo.mivo --shots "$shots" "$@" || status=$?
+if [ "$status" -eq 0 ]; then
+  echo "Screenshots of the demo are in $shots:"
+else
+  echo "The demo stopped (exit status $status); the screenshots it took are in $shots:"
+fi
+ls -1 "$shots"
+exit "$status"
