@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <sstream>
 
 namespace mivo {
 namespace {
@@ -84,6 +85,69 @@ TEST(EditorScreenDialog, ShowsTheUnlockedPartWithItsLayerName) {
     Keep(screen, "unlock_dialog.png");
     ASSERT_TRUE(dialog.Exist_());
     EXPECT_NE(dialog.Wnd_()->GetChildByPath("_BtmPanel/_DescLab")->Text().find("【"), std::string::npos);
+}
+
+} // namespace
+} // namespace mivo
+
+namespace mivo {
+namespace {
+
+// Faces made in the editor and captured as it saves them; with MIVO_CAROUSEL_OUT set they
+// become the main window's carousel pictures 轮播图_1.png ... 轮播图_10.png.
+const char* const CarouselFaces[] = {
+    "Bg_11 B.Hair_13 Body_6 Clothes_27 Ear_3 Face_6 Blush_1 Mouth_31 Nose_1 Eye_32 E.Brow_3 F.Hair_54 Hat_4",
+    "Bg_7 B.Hair_2 Body_13 Clothes_2 Ear_7 Face_13 Mouth_3 Nose_3 Eye_1 E.Brow_2 Glasses_1 F.Hair_2",
+    "Bg_5 B.Hair_16 Body_8 Clothes_31 Ear_4 Face_24 Blush_2 Mouth_35 Nose_3 Eye_37 E.Brow_22 F.Hair_57",
+    "Bg_16 B.Hair_7 Body_21 Clothes_9 Ear_3 Face_21 Mouth_5 Beard_2 Nose_2 Eye_13 E.Brow_4 F.Hair_7",
+    "Bg_24 B.Hair_17 Body_4 Clothes_34 Ear_17 Face_4 Blush_7 Mouth_40 Nose_8 Eye_40 E.Brow_19 F.Hair_58 "
+    "Hat_18",
+    "Bg_9 B.Hair_4 Body_9 Clothes_10 Ear_5 Face_41 Blush_4 Mouth_2 Nose_5 Eye_5 E.Brow_15 F.Hair_4",
+    "Bg_28 B.Hair_31 Body_14 Clothes_35 Ear_15 Face_14 Mouth_33 Nose_1 Eye_47 E.Brow_20 F.Hair_71 Hat_5",
+    "Bg_20 B.Hair_6 Body_17 Clothes_8 Ear_2 Face_17 Mouth_1 Beard_13 Nose_11 Eye_12 E.Brow_17 Glasses_13 "
+    "F.Hair_13",
+    "Bg_15 B.Hair_11 Body_10 Clothes_42 Ear_5 Face_42 Blush_6 Mouth_41 Nose_6 Eye_44 E.Brow_20 F.Hair_52 "
+    "Hat_3",
+    "Bg_27 B.Hair_3 Body_11 Clothes_14 Ear_6 Face_43 Blush_3 Mouth_9 Nose_4 Eye_16 E.Brow_5 F.Hair_3 Hat_11",
+};
+
+TEST(EditorCarousel, FacesMadeInTheEditorCaptureAt600PixelsOnA600PixelWideScreen) {
+    const char* out = std::getenv("MIVO_CAROUSEL_OUT");
+    const bool all = out != nullptr && *out != '\0';
+    int made = 0;
+    for (const char* names : CarouselFaces) {
+        ++made;
+        if (!all && made > 1)
+            break;
+        test::EditorWorld world(600, 1300); // 0.8 pixels per UI unit: the drawing area is 600 pixels
+        auto face = std::make_shared<SaveInfo>();
+        std::istringstream words(names);
+        for (std::string name; words >> name;) {
+            const Face* row = FaceManager::GetSingleDataName(name);
+            ASSERT_NE(row, nullptr) << name;
+            if (row->Sex_ != 2)
+                face->Sex_ = row->Sex_;
+            // Some faces get the little adjustments a user would make.
+            const float scale = row->FaceLayer_ == 10 && made % 3 == 0 ? 1.1f : 1.0f;
+            face->Info_.emplace_back(name, static_cast<float>(row->X_), static_cast<float>(row->Y_), scale);
+        }
+        GameParams::SaveInfos_ = {face};
+        GameParams::Sex_ = face->Sex_;
+        GameParams::SetCurSaveInfo(0);
+        GameWnd wnd;
+        wnd.Open();
+        world.Frames(30);
+        wnd.MergeImg();
+        world.Frames(3);
+        const eng::Texture& shot = world.capture->screenShot;
+        ASSERT_EQ(shot.Width(), 600) << names;
+        ASSERT_EQ(shot.Height(), 600);
+        EXPECT_EQ(shot.GetPixel(300, 300).a, 255);
+        EXPECT_EQ(shot.GetPixel(2, 2).a, 255) << "the background fills the capture";
+        if (all)
+            eng::PngCodec::WriteFile(std::filesystem::path(out) / ("轮播图_" + std::to_string(made) + ".png"),
+                                     shot, eng::PngOptions::Small());
+    }
 }
 
 } // namespace
