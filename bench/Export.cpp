@@ -1,0 +1,148 @@
+// Export of the framed face at 1080 x 2340: from the press of the export button until the
+// album holds the picture (the frame moves to the capture layer, the capture camera renders
+// it, its PNG is taken, and the album file is written).
+
+#include "core/AppParam.h"
+#include "core/MessageCenter.h"
+#include "data/LocalisedText.h"
+#include "engine/Application.h"
+#include "engine/Camera.h"
+#include "engine/KeyValueStore.h"
+#include "engine/Log.h"
+#include "engine/Player.h"
+#include "engine/RenderTarget.h"
+#include "face/Capture.h"
+#include "face/SaveSuccessWnd.h"
+#include "face/SaveWnd.h"
+#include "platform/DesktopUtils.h"
+#include "platform/SDKUtils.h"
+#include "toolkit/Stage.h"
+#include "toolkit/StageRenderer.h"
+#include "ui/UIRoot.h"
+
+#include <algorithm>
+#include <benchmark/benchmark.h>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+constexpr int ScreenWidth = 1080;
+constexpr int ScreenHeight = 2340;
+constexpr double ExportTarget = 40;
+
+double Ms(Clock::duration d) {
+    return std::chrono::duration<double, std::milli>(d).count();
+}
+
+struct SaveScene {
+    SaveScene() {
+        eng::LogStream::SetQuiet(true);
+        char pattern[] = "/tmp/mivo-bench-XXXXXX";
+        folder = ::mkdtemp(pattern);
+        eng::Application::SetDataPath(folder / "data");
+        eng::Application::SetAlbumPath(folder / "album");
+        fs::create_directories(folder / "data");
+        store = std::make_unique<eng::KeyValueStore>(folder / "data" / "prefs.sqlite3");
+        eng::KeyValueStore::SetCurrent(store.get());
+        mivo::InstallTextLocaliser();
+        stage.SetScreenSize(ScreenWidth, ScreenHeight);
+        stage.Attach(player);
+        cameras.SetScreenSize(ScreenWidth, ScreenHeight);
+        eng::RenderTarget::Screen().Resize(ScreenWidth, ScreenHeight);
+        eng::Camera::InstallRenderStep(player);
+        mivo::AppParam::SetScreen(ScreenWidth, ScreenHeight, 0);
+        root.InitMgr();
+        player.AddStep(eng::FramePhase::Update, [this] { root.OnUpdate(16); });
+        mivo::SDKUtils::inst = &player.GetScene().CreateObject("main").AddComponent<mivo::DesktopUtils>();
+        capture = &player.GetScene().CreateObject("Capture").AddComponent<mivo::Capture>();
+        capture->SetCamera(&cameras.capture);
+        // The face as the editor captured it: its drawing area, 1080 pixels square.
+        eng::Texture face(1080, 1080);
+        for (int y = 0; y < face.Height(); ++y)
+            for (int x = 0; x < face.Width(); ++x)
+                face.SetPixel(x, y,
+                              {static_cast<std::uint8_t>(x / 5), static_cast<std::uint8_t>(y / 5), 180, 255});
+        face.Apply();
+        capture->screenShot = face;
+        capture->Bytes_ = face.EncodeToPNG();
+    }
+    ~SaveScene() {
+        mivo::SDKUtils::inst = nullptr;
+        player.GetScene().Clear();
+        eng::KeyValueStore::SetCurrent(nullptr);
+        store.reset();
+        std::error_code ec;
+        fs::remove_all(folder, ec);
+    }
+    void Frames(int n) { player.StepFrames(std::chrono::milliseconds(16), n); }
+
+    fs::path folder;
+    std::unique_ptr<eng::KeyValueStore> store;
+    eng::Player player{std::make_unique<eng::ManualClock>()};
+    mivo::MessageCenter bus;
+    tk::Stage stage;
+    tk::UICameras cameras;
+    tk::StageRenderer renderer{stage};
+    mivo::UIRoot root;
+    mivo::Capture* capture = nullptr;
+};
+
+double Median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v[v.size() / 2];
+}
+
+double median = 0;
+double worst = 0;
+std::size_t samples = 0;
+
+void ExportFramedFace(benchmark::State& state) {
+    SaveScene scene;
+    mivo::SaveWnd wnd;
+    wnd.Open();
+    scene.Frames(30);
+    std::vector<double> ms;
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        wnd.OnExport();
+        for (int i = 0; i < 10 && wnd.IsSavePhoto_(); ++i)
+            scene.Frames(1);
+        const double took = Ms(Clock::now() - start);
+        ms.push_back(took);
+        state.SetIterationTime(took / 1000);
+        state.PauseTiming();
+        if (wnd.SaveSuccessWnd_() != nullptr)
+            wnd.SaveSuccessWnd_()->Close();
+        scene.Frames(20);
+        state.ResumeTiming();
+    }
+    median = Median(ms);
+    worst = *std::max_element(ms.begin(), ms.end());
+    samples = ms.size();
+    state.counters["export_ms"] = median;
+    state.counters["target_ms"] = ExportTarget;
+}
+BENCHMARK(ExportFramedFace)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    std::printf("%-56s median %8.3f ms (worst %.3f) over %zu exports   target <= %.0f ms   %s\n",
+                "export of the framed face, 1080x1080, press to album file", median, worst, samples,
+                ExportTarget, median <= ExportTarget ? "met" : "MISSED");
+    return 0;
+}

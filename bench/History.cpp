@@ -1,0 +1,176 @@
+// Opening the history with 200 saved faces at 1080 x 2340: the first frame (window built,
+// cells rendered, thumbnail requests made) and every frame while the thumbnails arrive.
+
+#include "core/AppParam.h"
+#include "core/MessageCenter.h"
+#include "data/LocalisedText.h"
+#include "engine/Application.h"
+#include "engine/Camera.h"
+#include "engine/KeyValueStore.h"
+#include "engine/Log.h"
+#include "engine/Player.h"
+#include "engine/PngCodec.h"
+#include "engine/RenderTarget.h"
+#include "face/GameParams.h"
+#include "face/HistoryWnd.h"
+#include "toolkit/List.h"
+#include "toolkit/Loader.h"
+#include "toolkit/Stage.h"
+#include "toolkit/StageRenderer.h"
+#include "ui/UIRoot.h"
+
+#include <algorithm>
+#include <benchmark/benchmark.h>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+constexpr int ScreenWidth = 1080;
+constexpr int ScreenHeight = 2340;
+constexpr int Faces = 200;
+constexpr double FirstFrameTarget = 100;
+constexpr double FrameTarget = 16;
+
+double Ms(Clock::duration d) {
+    return std::chrono::duration<double, std::milli>(d).count();
+}
+
+// The history's surroundings in a data folder of its own, with 200 saved faces and thumbnails.
+struct HistoryScene {
+    HistoryScene() {
+        eng::LogStream::SetQuiet(true);
+        char pattern[] = "/tmp/mivo-bench-XXXXXX";
+        folder = ::mkdtemp(pattern);
+        eng::Application::SetDataPath(folder / "data");
+        eng::Application::SetAlbumPath(folder / "album");
+        fs::create_directories(folder / "data");
+        store = std::make_unique<eng::KeyValueStore>(folder / "data" / "prefs.sqlite3");
+        eng::KeyValueStore::SetCurrent(store.get());
+        mivo::InstallTextLocaliser();
+        stage.SetScreenSize(ScreenWidth, ScreenHeight);
+        stage.Attach(player);
+        cameras.SetScreenSize(ScreenWidth, ScreenHeight);
+        eng::RenderTarget::Screen().Resize(ScreenWidth, ScreenHeight);
+        eng::Camera::InstallRenderStep(player);
+        mivo::AppParam::SetScreen(ScreenWidth, ScreenHeight, 0);
+        root.InitMgr();
+        player.AddStep(eng::FramePhase::Update, [this] { root.OnUpdate(16); });
+        player.GetScene().CreateObject("main");
+        for (int i = 0; i < Faces; ++i) {
+            auto info = std::make_shared<mivo::SaveInfo>(i % 2);
+            info->OrderNumber_ = 1714557600 + i;
+            info->TimeNum_ = 1714600000 - i;
+            info->Time_ = "2024-05-01 10 00 " + std::to_string(i % 60);
+            mivo::GameParams::SaveInfos_.push_back(info);
+            eng::Texture thumbnail(200, 200);
+            thumbnail.Fill({static_cast<std::uint8_t>(i), 120, 200, 255});
+            eng::PngCodec::WriteFile(*mivo::HistoryWnd::ThumbnailFile(*info), thumbnail);
+        }
+        mivo::GameParams::SaveData();
+    }
+    ~HistoryScene() {
+        player.GetScene().Clear();
+        mivo::GameParams::Clear();
+        eng::KeyValueStore::SetCurrent(nullptr);
+        store.reset();
+        std::error_code ec;
+        fs::remove_all(folder, ec);
+    }
+
+    // The frame's wall time.
+    double Frame() {
+        const auto start = Clock::now();
+        player.StepFrames(std::chrono::milliseconds(16), 1);
+        return Ms(Clock::now() - start);
+    }
+    bool AllShownIconsLoaded(const mivo::HistoryWnd& wnd) const {
+        for (tk::Component* cell : wnd.List_()->Cells())
+            if (cell->IsShownOnStage())
+                if (auto* icon = cell->GetChild<tk::Loader>("icon");
+                    icon != nullptr && icon->GetPicture() == nullptr)
+                    return false;
+        return true;
+    }
+
+    fs::path folder;
+    std::unique_ptr<eng::KeyValueStore> store;
+    eng::Player player{std::make_unique<eng::ManualClock>()};
+    mivo::MessageCenter bus;
+    tk::Stage stage;
+    tk::UICameras cameras;
+    tk::StageRenderer renderer{stage};
+    mivo::UIRoot root;
+};
+
+struct Figure {
+    std::string what;
+    double value;
+    double target;
+};
+std::vector<Figure>& Figures() {
+    static std::vector<Figure> figures;
+    return figures;
+}
+
+double Median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v[v.size() / 2];
+}
+
+void OpenHistory(benchmark::State& state) {
+    HistoryScene scene;
+    std::vector<double> first;
+    std::vector<double> worst;
+    double coldFirst = -1;
+    for (auto _ : state) {
+        mivo::HistoryWnd wnd;
+        const auto start = Clock::now();
+        wnd.Open();
+        scene.player.StepFrames(std::chrono::milliseconds(16), 1);
+        const double took = Ms(Clock::now() - start);
+        if (coldFirst < 0)
+            coldFirst = took;
+        first.push_back(took);
+        double longest = 0;
+        for (int i = 0; i < 300 && !scene.AllShownIconsLoaded(wnd); ++i)
+            longest = std::max(longest, scene.Frame());
+        longest = std::max(longest, scene.Frame());
+        worst.push_back(longest);
+        state.SetIterationTime(took / 1000);
+        wnd.Close();
+        for (int i = 0; i < 20; ++i)
+            scene.Frame();
+    }
+    state.counters["first_frame_ms"] = Median(first);
+    state.counters["longest_loading_frame_ms"] = Median(worst);
+    Figures().push_back({"history of 200 faces: first frame (median)", Median(first), FirstFrameTarget});
+    Figures().push_back({"history of 200 faces: first frame of the run (cold)", coldFirst, FirstFrameTarget});
+    Figures().push_back(
+        {"history: longest frame while thumbnails load (median)", Median(worst), FrameTarget});
+    Figures().push_back({"history: longest frame while thumbnails load (worst)",
+                         *std::max_element(worst.begin(), worst.end()), FrameTarget});
+}
+BENCHMARK(OpenHistory)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(15);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    for (const Figure& f : Figures())
+        std::printf("%-56s %8.3f ms   target <= %.0f ms   %s\n", f.what.c_str(), f.value, f.target,
+                    f.value <= f.target ? "met" : "MISSED");
+    return 0;
+}
