@@ -117,14 +117,9 @@ bool UIBase::Build() {
 
     // The window fills the screen with its centre on the screen's centre point; a design of
     // another aspect ratio is centred in it.
-    const tk::Vec2 design = wnd.Size();
-    const tk::Vec2 size = stage->Size();
-    const tk::Vec2 centre = AppParam::ScreenWidth_ > 0 ? AppParam::offxy : size * 0.5f;
-    wnd.SetSize(size);
-    FitToScreen(wnd, design, size);
     wnd.SetBatching(UIBatching_());
     wnd.SetPivot({0.5f, 0.5f}, tk::PivotMode::Anchor);
-    wnd.SetPosition(centre);
+    FitWindow(wnd, *stage);
 
     InitCoinBtn();
     InitBtmPanel();
@@ -133,6 +128,18 @@ bool UIBase::Build() {
     InitBgIcon();
     OnOpen();
     return true;
+}
+
+void UIBase::FitWindow(tk::Component& wnd, const tk::Stage& stage) {
+    const tk::Vec2 size = stage.Size();
+    // The screen's centre point is the one start-up delivered, unless the screen has been
+    // resized since (a desktop window), when it is the middle of the new screen.
+    const tk::Vec2 screen = stage.ScreenSize();
+    const bool startScreen = AppParam::ScreenWidth_ == static_cast<int>(screen.x) &&
+                             AppParam::ScreenHeight_ == static_cast<int>(screen.y);
+    FitToScreen(wnd, wnd.Size(), size);
+    wnd.SetSize(size);
+    wnd.SetPosition(startScreen ? AppParam::offxy : size * 0.5f);
 }
 
 void UIBase::Show() {

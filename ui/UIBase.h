@@ -133,6 +133,9 @@ public:
     bool IsClosing() const { return closing_; }
     /// The stage the window is shown on (the current stage while it is not built).
     tk::Stage* GetStage() const;
+    /// Sizes a window's component to the stage's screen and centres it there, laying its
+    /// children out for the new size (see FitToScreen).
+    static void FitWindow(tk::Component& wnd, const tk::Stage& stage);
 
 protected:
     /// Runs when the close animation has finished: removes the window from the root and

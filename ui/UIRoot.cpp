@@ -8,6 +8,7 @@
 #include "toolkit/Stage.h"
 #include "ui/IUI.h"
 #include "ui/Pop2Txt.h"
+#include "ui/UIBase.h"
 
 #include <algorithm>
 
@@ -102,7 +103,19 @@ IUI* UIRoot::TopWindow() const {
     return nullptr;
 }
 
+void UIRoot::FitToStage() {
+    tk::Component* container = UIRoot_.Get();
+    tk::Stage* stage = container != nullptr ? container->GetStage() : nullptr;
+    if (stage == nullptr || container->Size() == stage->Size())
+        return;
+    container->SetSize(stage->Size());
+    for (IUI* ui : Data_)
+        if (tk::Component* wnd = ui->Exist_() ? ui->Wnd_() : nullptr)
+            UIBase::FitWindow(*wnd, *stage);
+}
+
 bool UIRoot::OnUpdate(int tick) {
+    FitToStage();
     // A window may close during its update and leave the list; the length is read anew.
     for (std::size_t i = 0; i < Data_.size(); ++i)
         if (auto* timed = dynamic_cast<ITime*>(Data_[i]))

@@ -59,6 +59,10 @@ public:
     bool OnUpdate(int tick) override;
     /// A touch reached the container: the inactivity count starts again.
     void OnNoUse();
+    /// After the screen changed size (a resized desktop window), lays the container and every
+    /// open window out again for the new size; nothing when the size is unchanged. Runs at the
+    /// start of every tick.
+    void FitToStage();
 
     /// The container every window component lies in; null before InitMgr.
     tk::Component* Container() const { return UIRoot_.Get(); }

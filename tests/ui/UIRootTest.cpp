@@ -12,6 +12,9 @@ using test::TestWindow;
 constexpr std::string_view TestPackage = R"({"components": {
   "Wnd": {"size": [750, 1624], "children": [
     {"kind": "button", "name": "_Btn", "xy": [300, 700], "size": [150, 100]}]},
+  "Laid": {"size": [750, 1624], "children": [
+    {"kind": "shape", "name": "bg", "size": [750, 1624]},
+    {"kind": "shape", "name": "box", "xy": [275, 700], "size": [200, 100]}]},
   "Dialog": {"size": [750, 1624], "opaque": false, "children": [
     {"kind": "button", "name": "_Btn", "xy": [300, 100], "size": [150, 100]}]}
 }})";
@@ -150,6 +153,29 @@ TEST_F(UIRootTest, RemovingTheRootLeavesWindowsThatCanBeDestroyedSafely) {
     w->Open(); // no root to open on
     EXPECT_FALSE(w->Exist_());
     w.reset();
+}
+
+TEST_F(UIRootTest, OpenWindowsFollowTheScreenWhenItChangesSize) {
+    TestWindow w("TestPkg", "Laid");
+    w.Open();
+    tk::Element* bg = w.Child("bg");
+    tk::Element* box = w.Child("box");
+    const tk::Vec2 boxCentre = box->LocalToGlobal(box->Size() * 0.5f);
+    EXPECT_NEAR(boxCentre.x, 375, 0.5);
+
+    stage.SetScreenSize(720, 1280); // 913 x 1624 units
+    Frames(1);
+    const tk::Vec2 size = stage.Size();
+    EXPECT_EQ(root->Container()->Size(), size);
+    EXPECT_EQ(w.Wnd_()->Size(), size);
+    EXPECT_GE(bg->Width(), size.x) << "the full-width background covers the wider screen";
+    const tk::Vec2 centre = box->LocalToGlobal(box->Size() * 0.5f);
+    EXPECT_NEAR(centre.x, size.x / 2, 0.5) << "the rest stays in the middle";
+    EXPECT_NEAR(centre.y, boxCentre.y, 0.5);
+
+    TestWindow later("TestPkg", "Laid");
+    later.Open();
+    EXPECT_NEAR(later.Child("box")->LocalToGlobal({100, 50}).x, size.x / 2, 0.5);
 }
 
 } // namespace
