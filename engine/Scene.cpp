@@ -28,22 +28,20 @@ std::string TypeName(const Component& component) {
     return name;
 }
 
-template <class F> void Guard(const Component& component, const char* what, F&& fn) {
-    CallGuarded(fmt::format("{} of {} on \"{}\"", what, TypeName(component), component.Owner().Name()), fn);
+std::string GuardContext(const Component& component, const char* what) {
+    return fmt::format("{} of {} on \"{}\"", what, TypeName(component), component.Owner().Name());
 }
 
-// Formatting the context costs an allocation, so the hot per-frame calls only build it when
-// something was thrown.
-template <class F> void GuardFast(const Component& component, const char* what, F&& fn) {
+// Runs a component's hook; what it throws is logged and swallowed. The context costs an
+// allocation and a demangling, so it is only built when something was thrown: the per-frame
+// hooks run through here too.
+template <class F> void Guard(const Component& component, const char* what, F&& fn) {
     try {
         fn();
     } catch (const std::exception& e) {
-        ReportException(
-            fmt::format("{} of {} on \"{}\"", what, TypeName(component), component.Owner().Name()), e.what());
+        ReportException(GuardContext(component, what), e.what());
     } catch (...) {
-        ReportException(
-            fmt::format("{} of {} on \"{}\"", what, TypeName(component), component.Owner().Name()),
-            "unknown exception");
+        ReportException(GuardContext(component, what), "unknown exception");
     }
 }
 
@@ -223,24 +221,24 @@ void Scene::Update() {
     Walk([](Component* c) {
         if (!c->started_) {
             c->started_ = true;
-            GuardFast(*c, "Start", [c] { c->Start(); });
+            Guard(*c, "Start", [c] { c->Start(); });
         }
     });
     Walk([](Component* c) {
         if (!c->started_) {
             c->started_ = true;
-            GuardFast(*c, "Start", [c] { c->Start(); });
+            Guard(*c, "Start", [c] { c->Start(); });
             if (c->destroyed_)
                 return;
         }
-        GuardFast(*c, "Update", [c] { c->Update(); });
+        Guard(*c, "Update", [c] { c->Update(); });
     });
 }
 
 void Scene::PostRender() {
     Walk([](Component* c) {
         if (c->started_)
-            GuardFast(*c, "OnPostRender", [c] { c->OnPostRender(); });
+            Guard(*c, "OnPostRender", [c] { c->OnPostRender(); });
     });
 }
 
