@@ -7,14 +7,8 @@ namespace {
 constexpr std::string_view OpenPrefix = "[color=#";
 constexpr std::string_view CloseTag = "[/color]";
 
-int HexDigit(char c) {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
+bool IsHexDigit(char c) {
+    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
 }
 
 // An opening tag at `pos`: its length and colour, or 0 when there is none.
@@ -23,16 +17,14 @@ std::size_t MatchOpen(std::string_view text, std::size_t pos, Color& color) {
         return 0;
     const std::size_t digitsAt = pos + OpenPrefix.size();
     std::size_t n = 0;
-    while (digitsAt + n < text.size() && HexDigit(text[digitsAt + n]) >= 0)
+    while (digitsAt + n < text.size() && IsHexDigit(text[digitsAt + n]))
         ++n;
     if ((n != 6 && n != 8) || digitsAt + n >= text.size() || text[digitsAt + n] != ']')
         return 0;
-    float channels[4] = {0, 0, 0, 1};
-    for (std::size_t i = 0; i < n / 2; ++i) {
-        const int v = HexDigit(text[digitsAt + 2 * i]) * 16 + HexDigit(text[digitsAt + 2 * i + 1]);
-        channels[i] = static_cast<float>(v) / 255.0f;
-    }
-    color = {channels[0], channels[1], channels[2], channels[3]};
+    // The tag's colour reads like any other "#RRGGBB" or "#RRGGBBAA".
+    const std::string hex(text.substr(digitsAt - 1, n + 1));
+    if (!Color::Parse(hex.c_str(), color))
+        return 0;
     return OpenPrefix.size() + n + 1;
 }
 
