@@ -47,6 +47,21 @@ cairo_matrix_t DestMatrix(cairo_t* cr, const Rect& dest, bool flipX, bool flipY)
     return out;
 }
 
+// Draws a layout at the current point of `cr`: its outline first when it has one, so the fill
+// covers the inner half of the stroke.
+void ShowLayout(cairo_t* cr, PangoLayout* layout, const TextStyle& style, double strokePx) {
+    if (strokePx > 0) {
+        pango_cairo_layout_path(cr, layout);
+        cairo_set_source_rgba(cr, style.strokeColor.r, style.strokeColor.g, style.strokeColor.b,
+                              style.strokeColor.a);
+        cairo_set_line_width(cr, 2 * strokePx);
+        cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+        cairo_stroke(cr);
+    }
+    cairo_set_source_rgba(cr, style.color.r, style.color.g, style.color.b, style.color.a);
+    pango_cairo_show_layout(cr, layout);
+}
+
 } // namespace
 
 CairoPainter::CairoPainter(eng::RenderTarget& target, float scale, PictureCache& cache, Fonts& fonts)
@@ -272,16 +287,7 @@ void CairoPainter::DrawText(std::string_view text, const TextStyle& style, const
             image.reset(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, rw, rh));
             cairo_t* tcr = cairo_create(image.get());
             cairo_translate(tcr, -inkLeft, -inkTop);
-            if (strokePx > 0) {
-                pango_cairo_layout_path(tcr, layout->Get());
-                cairo_set_source_rgba(tcr, style.strokeColor.r, style.strokeColor.g, style.strokeColor.b,
-                                      style.strokeColor.a);
-                cairo_set_line_width(tcr, 2 * strokePx);
-                cairo_set_line_join(tcr, CAIRO_LINE_JOIN_ROUND);
-                cairo_stroke(tcr);
-            }
-            cairo_set_source_rgba(tcr, style.color.r, style.color.g, style.color.b, style.color.a);
-            pango_cairo_show_layout(tcr, layout->Get());
+            ShowLayout(tcr, layout->Get(), style, strokePx);
             cairo_destroy(tcr);
             if (Grey())
                 DesaturateSurface(image.get());
@@ -303,16 +309,7 @@ void CairoPainter::DrawText(std::string_view text, const TextStyle& style, const
     cairo_translate(cr_, box.x + ox, box.y + oy);
     cairo_scale(cr_, 1.0 / scale, 1.0 / scale);
     cairo_push_group(cr_);
-    if (strokePx > 0) {
-        pango_cairo_layout_path(cr_, layout->Get());
-        cairo_set_source_rgba(cr_, style.strokeColor.r, style.strokeColor.g, style.strokeColor.b,
-                              style.strokeColor.a);
-        cairo_set_line_width(cr_, 2 * strokePx);
-        cairo_set_line_join(cr_, CAIRO_LINE_JOIN_ROUND);
-        cairo_stroke(cr_);
-    }
-    cairo_set_source_rgba(cr_, style.color.r, style.color.g, style.color.b, style.color.a);
-    pango_cairo_show_layout(cr_, layout->Get());
+    ShowLayout(cr_, layout->Get(), style, strokePx);
     PaintGroup();
     cairo_restore(cr_);
     ++stats_.textDraws;
