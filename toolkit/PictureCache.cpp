@@ -44,6 +44,17 @@ SurfacePtr SurfaceFromTexture(const eng::Texture& texture) {
     return surface;
 }
 
+void MirrorTransform(cairo_t* cr, int width, int height, bool flipX, bool flipY) {
+    if (flipX) {
+        cairo_translate(cr, width, 0);
+        cairo_scale(cr, -1, 1);
+    }
+    if (flipY) {
+        cairo_translate(cr, 0, height);
+        cairo_scale(cr, 1, -1);
+    }
+}
+
 SurfacePtr ScaleSurface(cairo_surface_t* source, int width, int height, bool flipX, bool flipY) {
     if (!source || width <= 0 || height <= 0)
         return nullptr;
@@ -55,14 +66,7 @@ SurfacePtr ScaleSurface(cairo_surface_t* source, int width, int height, bool fli
     if (cairo_surface_status(out.get()) != CAIRO_STATUS_SUCCESS || sw <= 0 || sh <= 0)
         return nullptr;
     cairo_t* cr = cairo_create(out.get());
-    if (flipX) {
-        cairo_translate(cr, width, 0);
-        cairo_scale(cr, -1, 1);
-    }
-    if (flipY) {
-        cairo_translate(cr, 0, height);
-        cairo_scale(cr, 1, -1);
-    }
+    MirrorTransform(cr, width, height, flipX, flipY);
     cairo_scale(cr, static_cast<double>(width) / sw, static_cast<double>(height) / sh);
     cairo_set_source_surface(cr, source, 0, 0);
     // Edges stay crisp: without PAD the outermost pixels would fade towards transparent.

@@ -26,6 +26,9 @@ using SurfacePtr = std::unique_ptr<cairo_surface_t, SurfaceDeleter>;
 SurfacePtr ShareSurface(cairo_surface_t* surface);
 /// A premultiplied ARGB32 surface with a texture's pixels; null for an empty texture.
 SurfacePtr SurfaceFromTexture(const eng::Texture& texture);
+/// Mirrors the transform of `cr` within a width x height area, so drawing into that area comes
+/// out flipped as asked.
+void MirrorTransform(cairo_t* cr, int width, int height, bool flipX, bool flipY);
 /// `source` resampled to width x height (box-filtered when shrinking), mirrored as asked.
 SurfacePtr ScaleSurface(cairo_surface_t* source, int width, int height, bool flipX, bool flipY);
 /// Turns an ARGB32 image surface into shades of grey, in place (luminance, alpha kept).

@@ -31,14 +31,7 @@ public:
         if (cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS)
             return nullptr;
         cairo_t* cr = cairo_create(surface.get());
-        if (flipX) {
-            cairo_translate(cr, width, 0);
-            cairo_scale(cr, -1, 1);
-        }
-        if (flipY) {
-            cairo_translate(cr, 0, height);
-            cairo_scale(cr, 1, -1);
-        }
+        MirrorTransform(cr, width, height, flipX, flipY);
         cairo_scale(cr, width, height);
         Render(cr);
         cairo_destroy(cr);
