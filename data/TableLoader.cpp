@@ -123,29 +123,29 @@ bool ParseInteger(std::string_view cell, long long min, long long max, long long
     return value >= min && value <= max;
 }
 
-bool ParseCell(std::string_view cell, std::int32_t& value) {
+namespace {
+
+// A whole number in the range of `Int`.
+template <class Int> bool ParseIntegerOf(std::string_view cell, Int& value) {
     long long parsed = 0;
-    if (!ParseInteger(cell, std::numeric_limits<std::int32_t>::min(),
-                      std::numeric_limits<std::int32_t>::max(), parsed))
+    if (!ParseInteger(cell, std::numeric_limits<Int>::min(), std::numeric_limits<Int>::max(), parsed))
         return false;
-    value = static_cast<std::int32_t>(parsed);
+    value = static_cast<Int>(parsed);
     return true;
+}
+
+} // namespace
+
+bool ParseCell(std::string_view cell, std::int32_t& value) {
+    return ParseIntegerOf(cell, value);
 }
 
 bool ParseCell(std::string_view cell, std::uint16_t& value) {
-    long long parsed = 0;
-    if (!ParseInteger(cell, 0, std::numeric_limits<std::uint16_t>::max(), parsed))
-        return false;
-    value = static_cast<std::uint16_t>(parsed);
-    return true;
+    return ParseIntegerOf(cell, value);
 }
 
 bool ParseCell(std::string_view cell, std::uint8_t& value) {
-    long long parsed = 0;
-    if (!ParseInteger(cell, 0, std::numeric_limits<std::uint8_t>::max(), parsed))
-        return false;
-    value = static_cast<std::uint8_t>(parsed);
-    return true;
+    return ParseIntegerOf(cell, value);
 }
 
 bool ParseCell(std::string_view cell, float& value) {
