@@ -13,6 +13,7 @@
 #include "engine/Log.h"
 #include "engine/Settings.h"
 #include "platform/SDKUtils.h"
+#include "sdk/AdOverlayStage.h"
 #include "sdk/AdServices.h"
 #include "sdk/DemoAdNetwork.h"
 #include "toolkit/Component.h"
@@ -20,10 +21,7 @@
 #include "ui/IUI.h"
 #include "ui/UIRoot.h"
 
-#if __has_include("sdk/AdOverlayStage.h")
-#include "sdk/AdOverlayStage.h"
-#define MIVO_AD_OVERLAY 1
-#endif
+// The idle dimmer of the settings is attached when the build has it.
 #if __has_include("ui/AutoBrightness.h")
 #include "ui/AutoBrightness.h"
 #define MIVO_AUTO_BRIGHTNESS 1
@@ -80,9 +78,8 @@ AppRuntime::AppRuntime(AppConfig config, std::unique_ptr<eng::Clock> clock) : co
     if (!config_.ads.empty() && !sdk::DemoAdNetwork::SetMode(config_.ads))
         eng::LogError(
             fmt::format("unknown ad network behaviour \"{}\" (demo, instant or none)", config_.ads));
-#ifdef MIVO_AD_OVERLAY
+    // The demo network's ads are drawn above every window of this stage.
     sdk::DemoAdNetwork::SetOverlayFactory([] { return std::make_unique<sdk::AdOverlayStage>(); });
-#endif
 
     stage_ = std::make_unique<tk::Stage>();
     cameras_ = std::make_unique<tk::UICameras>();

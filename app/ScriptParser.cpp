@@ -247,6 +247,7 @@ ParsedScript ParseScript(std::string_view text) {
             std::find_if(Ops.begin(), Ops.end(), [&](const OpInfo& o) { return o.name == word; });
         if (info == Ops.end() || tokens.front().quoted) {
             std::vector<std::string_view> names;
+            names.reserve(Ops.size());
             for (const auto& o : Ops)
                 names.push_back(o.name);
             fail(fmt::format("unknown command \"{}\"; the commands are {}", word, Joined(names)));
@@ -318,6 +319,7 @@ ParsedScript ParseScript(std::string_view text) {
                     command.name = *key;
                 } else {
                     std::vector<std::string_view> keys;
+                    keys.reserve(LgeMgr::Fonts.size());
                     for (const auto& [key, index] : LgeMgr::Fonts)
                         keys.push_back(key);
                     fail(fmt::format("lang expects one of {}, not \"{}\"", Joined(keys), args[0].text));

@@ -17,6 +17,7 @@ struct Parsed {
 Parsed Parse(std::vector<std::string> args) {
     args.insert(args.begin(), "mivo");
     std::vector<const char*> argv;
+    argv.reserve(args.size());
     for (const std::string& arg : args)
         argv.push_back(arg.c_str());
     std::ostringstream out, err;

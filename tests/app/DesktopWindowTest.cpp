@@ -19,7 +19,7 @@ std::string FindOnPath(const std::string& program) {
     std::string_view rest = path != nullptr ? path : "";
     while (!rest.empty()) {
         const auto colon = rest.find(':');
-        const std::string candidate = std::string(rest.substr(0, colon)) + "/" + program;
+        std::string candidate = std::string(rest.substr(0, colon)) + "/" + program;
         if (::access(candidate.c_str(), X_OK) == 0)
             return candidate;
         if (colon == std::string_view::npos)

@@ -71,7 +71,7 @@ int ScriptRun::RunBinary(const std::filesystem::path& script, const std::vector<
 }
 
 std::filesystem::path ScriptRun::WriteScript(std::string_view text, const std::string& name) const {
-    const std::filesystem::path file = root_ / name;
+    std::filesystem::path file = root_ / name;
     std::ofstream(file, std::ios::binary) << text;
     return file;
 }
@@ -99,6 +99,7 @@ int RunProgram(const std::vector<std::string>& argv, std::string& out, std::stri
     posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
                                      0600);
     std::vector<char*> args;
+    args.reserve(argv.size() + 1);
     for (const std::string& arg : argv)
         args.push_back(const_cast<char*>(arg.c_str()));
     args.push_back(nullptr);
@@ -106,6 +107,7 @@ int RunProgram(const std::vector<std::string>& argv, std::string& out, std::stri
     for (char** e = environ; *e != nullptr; ++e)
         envStrings.emplace_back(*e);
     std::vector<char*> env;
+    env.reserve(envStrings.size() + 1);
     for (std::string& entry : envStrings)
         env.push_back(entry.data());
     env.push_back(nullptr);
