@@ -35,22 +35,22 @@ void UILabelInt::SetValueNow(int value) {
 }
 
 void UILabelInt::SetValue(int value, int waitTime, std::function<void()> start, std::function<void()> end,
-                          int _maxTime, int _ArrNum) {
+                          int maxTime_, int ArrNum_) {
     WaitTime_ = waitTime;
-    MaxTime_ = _maxTime;
+    MaxTime_ = maxTime_;
     StartAction_ = std::move(start);
     EndAction_ = std::move(end);
     Index_ = 0;
     Arrays_.clear();
 
     const std::int64_t diff = static_cast<std::int64_t>(value) - Value_;
-    std::int64_t step = _ArrNum != 0 ? diff / _ArrNum : 0;
-    std::int64_t count = _ArrNum;
+    std::int64_t step = ArrNum_ != 0 ? diff / ArrNum_ : 0;
+    std::int64_t count = ArrNum_;
     if (step == 0 && diff != 0) {
         // Fewer units to count than steps: one unit per step, each step longer, so the count
         // takes as long as it would have. A drop counts down the same way a rise counts up.
         const std::int64_t units = std::llabs(diff);
-        MaxTime_ = static_cast<int>(static_cast<double>(_ArrNum) / static_cast<double>(units) * _maxTime);
+        MaxTime_ = static_cast<int>(static_cast<double>(ArrNum_) / static_cast<double>(units) * maxTime_);
         step = diff > 0 ? 1 : -1;
         count = units;
     }

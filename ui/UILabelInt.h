@@ -17,10 +17,10 @@ public:
 
     /// Shows `value` at once.
     void SetValueNow(int value);
-    /// Counts from the current value to `value` in `_ArrNum` steps of `_maxTime` ms, starting
+    /// Counts from the current value to `value` in `ArrNum_` steps of `maxTime_` ms, starting
     /// after `waitTime` ms; `start` runs when counting starts, `end` after the last value.
     void SetValue(int value, int waitTime, std::function<void()> start, std::function<void()> end,
-                  int _maxTime = 60, int _ArrNum = 10);
+                  int maxTime_ = 60, int ArrNum_ = 10);
     /// Advances the counting by `tick` milliseconds.
     void OnUpdate(int tick);
 
