@@ -195,11 +195,11 @@ void SaveWnd::FinishCaptures() {
     if (isSavePhoto_ && !capture->isScreenShot) {
         isSavePhoto_ = false;
         ISDKUtils* bridge = SDKUtils::inst;
-        // The capture's image is what its PNG bytes encode; it is used as it is rather than
-        // decoded from them again.
-        if (capture->screenShot.Empty() || bridge == nullptr)
+        // The capture's PNG bytes are the album picture as they are: decoding them only for
+        // the bridge to encode the same pixels again would double the cost of an export.
+        if (capture->Bytes_.empty() || bridge == nullptr)
             eng::LogError("导出失败：截图为空或没有设备桥");
-        else if (bridge->SaveImagesToPhoto(capture->screenShot))
+        else if (bridge->SaveImagesToPhoto(std::span<const std::uint8_t>(capture->Bytes_)))
             OpenSaveSuccess();
         RestoreLayer();
     }

@@ -155,6 +155,14 @@ void AndroidUtils::OpenAdsPaid(const std::string& value) {
 }
 
 bool AndroidUtils::SaveImagesToPhoto(const eng::Texture& texture) {
+    return SaveAlbumPicture(&texture, {});
+}
+
+bool AndroidUtils::SaveImagesToPhoto(std::span<const std::uint8_t> png) {
+    return SaveAlbumPicture(nullptr, png);
+}
+
+bool AndroidUtils::SaveAlbumPicture(const eng::Texture* texture, std::span<const std::uint8_t> png) {
     sdk::NativeBridge* bridge = sdk::NativeBridge::Current();
     if (!bridge) {
         eng::LogError("device bridge: the app runs without its native part; the picture was not saved");
@@ -165,7 +173,13 @@ bool AndroidUtils::SaveImagesToPhoto(const eng::Texture& texture) {
         bridge->RequestUserPermission(StoragePermission);
         return false;
     }
-    const auto file = WriteAlbumFile(albumFolder_, TimeUtils::GetToNow(), eng::PngCodec::Encode(texture));
+    // A picture is only encoded once it is known that it can be written.
+    std::vector<std::uint8_t> encoded;
+    if (texture != nullptr) {
+        encoded = eng::PngCodec::Encode(*texture);
+        png = encoded;
+    }
+    const auto file = WriteAlbumFile(albumFolder_, TimeUtils::GetToNow(), png);
     if (!file)
         return false;
     const auto scanner = bridge->FindClass(MediaScannerClass);

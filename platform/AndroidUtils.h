@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <optional>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -51,6 +52,7 @@ public:
     std::string GetDeviceID() override;
     void OpenAdsPaid(const std::string& value) override;
     bool SaveImagesToPhoto(const eng::Texture& texture) override;
+    bool SaveImagesToPhoto(std::span<const std::uint8_t> png) override;
     void ShowStatusBar() override;
 
     /// Where album pictures are written ("/sdcard/DCIM/Camera").
@@ -72,6 +74,8 @@ private:
     sdk::NativeValue Activity() const;
     sdk::NativeValue CallStatic(const std::optional<sdk::NativeRef>& cls, std::string_view className,
                                 std::string_view method, std::vector<sdk::NativeValue> args);
+    // Both album entry points: the picture comes as a texture to encode, or as PNG bytes.
+    bool SaveAlbumPicture(const eng::Texture* texture, std::span<const std::uint8_t> png);
 
     std::filesystem::path albumFolder_{DefaultAlbumFolder};
 };

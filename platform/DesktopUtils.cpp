@@ -339,8 +339,11 @@ void DesktopUtils::OpenAdsPaid(const std::string& value) {
 }
 
 bool DesktopUtils::SaveImagesToPhoto(const eng::Texture& texture) {
-    const auto file =
-        WriteAlbumFile(eng::Application::AlbumPath(), TimeUtils::GetToNow(), eng::PngCodec::Encode(texture));
+    return SaveImagesToPhoto(eng::PngCodec::Encode(texture));
+}
+
+bool DesktopUtils::SaveImagesToPhoto(std::span<const std::uint8_t> png) {
+    const auto file = WriteAlbumFile(eng::Application::AlbumPath(), TimeUtils::GetToNow(), png);
     if (!file)
         return false;
     lastAlbumFile_ = *file;

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -49,6 +50,7 @@ public:
     std::string GetDeviceID() override;
     void OpenAdsPaid(const std::string& value) override;
     bool SaveImagesToPhoto(const eng::Texture& texture) override;
+    bool SaveImagesToPhoto(std::span<const std::uint8_t> png) override;
     void ShowStatusBar() override;
 
     /// Answers a pending notch query on the frame after it was asked.

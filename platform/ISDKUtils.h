@@ -63,6 +63,9 @@ public:
     virtual void OpenAdsPaid(const std::string& value) = 0;
     /// Writes the picture into the photo album; true only when it was written.
     virtual bool SaveImagesToPhoto(const eng::Texture& texture) = 0;
+    /// Writes a picture that is already PNG-encoded into the photo album as it is, so a caller
+    /// that holds the bytes does not pay for a second encoding; true only when it was written.
+    virtual bool SaveImagesToPhoto(std::span<const std::uint8_t> png) = 0;
     /// Shows the system status bar.
     virtual void ShowStatusBar() = 0;
 

@@ -13,6 +13,8 @@
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <iterator>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -228,6 +230,24 @@ TEST_F(AndroidUtilsTest, SavingAsksForStoragePermissionFirstAndWritesNothing) {
     EXPECT_EQ(scans[0].target, AndroidUtils::MediaScannerClass);
     EXPECT_EQ(scans[0].args, (std::vector<NativeValue>{Activity, std::vector<std::string>{files[0].string()},
                                                        std::monostate{}, std::monostate{}}));
+}
+
+TEST_F(AndroidUtilsTest, PngBytesAreSavedAsGivenOnceStorageIsAllowed) {
+    eng::Texture face(2, 2);
+    face.Fill({10, 20, 30, 255});
+    const std::vector<std::uint8_t> png = eng::PngCodec::Encode(face);
+    EXPECT_FALSE(utils_->SaveImagesToPhoto(std::span<const std::uint8_t>(png)));
+    EXPECT_EQ(native_.PermissionRequests().size(), 1u);
+    EXPECT_TRUE(AlbumFiles().empty());
+
+    native_.SetPermission(AndroidUtils::StoragePermission, true);
+    EXPECT_TRUE(utils_->SaveImagesToPhoto(std::span<const std::uint8_t>(png)));
+    const auto files = AlbumFiles();
+    ASSERT_EQ(files.size(), 1u);
+    std::ifstream in(files[0], std::ios::binary);
+    EXPECT_EQ(std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()),
+              png);
+    EXPECT_EQ(native_.CountOf("scanFile"), 1);
 }
 
 TEST_F(AndroidUtilsTest, SavesInTheSameSecondKeepEveryPicture) {

@@ -14,7 +14,9 @@
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <iterator>
 #include <nlohmann/json.hpp>
+#include <span>
 #include <string>
 #include <thread>
 #include <vector>
@@ -97,6 +99,26 @@ TEST_F(DesktopUtilsTest, SavesTheAlbumPictureAsAPngNamedByTheTime) {
     ASSERT_TRUE(saved);
     EXPECT_EQ(saved->Width(), 5);
     EXPECT_EQ(saved->GetPixel(4, 2), (eng::Color32{1, 2, 3, 255}));
+}
+
+TEST_F(DesktopUtilsTest, PngBytesGoToTheAlbumExactlyAsGiven) {
+    eng::Texture face(3, 2);
+    face.SetPixel(2, 1, {9, 8, 7, 255});
+    const std::vector<std::uint8_t> png = eng::PngCodec::Encode(face);
+    ASSERT_TRUE(utils_->SaveImagesToPhoto(std::span<const std::uint8_t>(png)));
+
+    const auto files = AlbumFiles();
+    ASSERT_EQ(files.size(), 1u);
+    EXPECT_TRUE(IsTimeName(files[0].filename().string())) << files[0];
+    std::ifstream in(files[0], std::ios::binary);
+    const std::vector<std::uint8_t> written((std::istreambuf_iterator<char>(in)),
+                                            std::istreambuf_iterator<char>());
+    EXPECT_EQ(written, png);
+
+    // No bytes is no picture: nothing is written and the save is not claimed.
+    EXPECT_FALSE(utils_->SaveImagesToPhoto(std::span<const std::uint8_t>()));
+    EXPECT_EQ(AlbumFiles().size(), 1u);
+    EXPECT_TRUE(Logged(eng::LogKind::Error, "album picture not saved"));
 }
 
 TEST_F(DesktopUtilsTest, SavesInTheSameSecondGetNumberedNames) {

@@ -7,8 +7,11 @@
 #include "platform/NullUtils.h"
 #include "tests/support/SteppedEngine.h"
 
+#include <cstdint>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
+#include <span>
+#include <vector>
 
 namespace mivo {
 namespace {
@@ -45,6 +48,9 @@ TEST(IOSUtils, BridgesWithoutAnAlbumNeverClaimASave) {
     const eng::Texture face(2, 2);
     EXPECT_FALSE(main.AddComponent<IOSUtils>().SaveImagesToPhoto(face));
     EXPECT_FALSE(main.AddComponent<NullUtils>().SaveImagesToPhoto(face));
+    const std::vector<std::uint8_t> png{0x89, 'P', 'N', 'G'};
+    EXPECT_FALSE(main.GetComponent<IOSUtils>()->SaveImagesToPhoto(std::span<const std::uint8_t>(png)));
+    EXPECT_FALSE(main.GetComponent<NullUtils>()->SaveImagesToPhoto(std::span<const std::uint8_t>(png)));
     EXPECT_EQ(main.GetComponent<NullUtils>()->GetDeviceID(), "");
     EXPECT_EQ(main.GetComponent<NullUtils>()->RequestSign(), "");
 }
