@@ -237,12 +237,15 @@ void GameParams::SaveCurInfo(std::vector<SubInfo> StrNames_, const eng::Texture*
         SaveInfos_.push_back(CurSaveInfo_);
     }
 
-    if (shot != nullptr && !shot->Empty()) {
+    const auto thumbnailPath = ThumbnailPath(info);
+    if (!thumbnailPath) {
+        eng::LogError("存档编号不是非负整数，没有缩略图：" + info.Time_);
+    } else if (shot != nullptr && !shot->Empty()) {
         const eng::Texture thumbnail = ScaleTexture(*shot, ThumbnailSize, ThumbnailSize);
-        if (!eng::PngCodec::WriteFile(ThumbnailPath(info), thumbnail))
-            eng::LogError("缩略图写入失败：" + ThumbnailPath(info).string());
+        if (!eng::PngCodec::WriteFile(*thumbnailPath, thumbnail))
+            eng::LogError("缩略图写入失败：" + thumbnailPath->string());
     } else {
-        eng::LogError("没有截图，存档没有缩略图：" + info.ThumbnailName());
+        eng::LogError("没有截图，存档没有缩略图：" + thumbnailPath->filename().string());
     }
 
     std::stable_sort(SaveInfos_.begin(), SaveInfos_.end(),
@@ -271,8 +274,11 @@ eng::Texture GameParams::ScaleTexture(const eng::Texture& source, int targetWidt
     return target;
 }
 
-std::filesystem::path GameParams::ThumbnailPath(const SaveInfo& info) {
-    return eng::Application::DataPath() / info.ThumbnailName();
+std::optional<std::filesystem::path> GameParams::ThumbnailPath(const SaveInfo& info) {
+    const auto name = info.ThumbnailName();
+    if (!name)
+        return std::nullopt;
+    return eng::Application::DataPath() / *name;
 }
 
 bool GameParams::IsUnlocked(std::string_view name) {

@@ -70,8 +70,9 @@ public:
     static void SaveCurInfo(std::vector<SubInfo> StrNames_, const eng::Texture* shot);
     /// A copy of `source` resampled to the target size with bilinear sampling.
     static eng::Texture ScaleTexture(const eng::Texture& source, int targetWidth, int targetHeight);
-    /// Where a saved face's thumbnail lives.
-    static std::filesystem::path ThumbnailPath(const SaveInfo& info);
+    /// Where a saved face's thumbnail lives, or nullopt when its creation time names no file
+    /// (see SaveInfo::ThumbnailNumber).
+    static std::optional<std::filesystem::path> ThumbnailPath(const SaveInfo& info);
     /// True when the part is unlocked.
     static bool IsUnlocked(std::string_view name);
 

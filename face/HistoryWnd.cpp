@@ -15,41 +15,23 @@
 #include "toolkit/Transition.h"
 
 #include <algorithm>
-#include <cmath>
 #include <system_error>
 
 namespace mivo {
-
-namespace {
-
-// Whole numbers a double holds exactly; larger creation times cannot name a file reliably.
-constexpr double MaxWholeNumber = 9007199254740992.0;
-
-std::optional<std::int64_t> FileNumber(const SaveInfo& info) {
-    const double n = info.OrderNumber_;
-    if (!std::isfinite(n) || n < 0 || n > MaxWholeNumber || std::trunc(n) != n)
-        return std::nullopt;
-    return static_cast<std::int64_t>(n);
-}
-
-} // namespace
 
 HistoryWnd::HistoryWnd() = default;
 
 HistoryWnd::~HistoryWnd() = default;
 
 std::optional<std::filesystem::path> HistoryWnd::ThumbnailFile(const SaveInfo& info) {
-    const auto number = FileNumber(info);
-    if (!number)
-        return std::nullopt;
-    return eng::Application::DataPath() / (std::to_string(*number) + ".png");
+    return GameParams::ThumbnailPath(info);
 }
 
 std::optional<std::string> HistoryWnd::ThumbnailUrl(const SaveInfo& info) {
-    const auto number = FileNumber(info);
-    if (!number)
+    const auto name = info.ThumbnailName();
+    if (!name)
         return std::nullopt;
-    return "file://" + eng::Application::DataPath().string() + "/" + std::to_string(*number) + ".png";
+    return "file://" + eng::Application::DataPath().string() + "/" + *name;
 }
 
 tk::Controller* HistoryWnd::Model_() const {
@@ -124,7 +106,7 @@ void HistoryWnd::RenderCell(int index, tk::Component& cell) {
     if (icon == nullptr)
         return;
     icon->Clear();
-    const auto number = FileNumber(info);
+    const auto number = info.ThumbnailNumber();
     const auto url = ThumbnailUrl(info);
     if (!number || !url) {
         eng::LogError("存档编号不是非负整数，没有缩略图：" + info.Time_);
@@ -219,7 +201,7 @@ void HistoryWnd::OnRemove(tk::EventContext* context) {
             std::filesystem::remove(*file, ec);
             if (ec)
                 eng::LogError("缩略图删除失败：" + file->string() + "：" + ec.message());
-            if (const auto number = FileNumber(*removed))
+            if (const auto number = removed->ThumbnailNumber())
                 thumbnails_.erase(*number);
         }
     }

@@ -57,8 +57,20 @@ std::vector<SubInfo> SaveInfo::DefaultFace(int sex) {
     return parts;
 }
 
-std::string SaveInfo::ThumbnailName() const {
-    return std::to_string(static_cast<long long>(std::trunc(OrderNumber_))) + ".png";
+std::optional<std::int64_t> SaveInfo::ThumbnailNumber() const {
+    // Beyond 2^53 neighbouring creation times fall on the same double and would share a file.
+    constexpr double MaxWholeNumber = 9007199254740992.0;
+    const double n = OrderNumber_;
+    if (!std::isfinite(n) || n < 0 || n > MaxWholeNumber || std::trunc(n) != n)
+        return std::nullopt;
+    return static_cast<std::int64_t>(n);
+}
+
+std::optional<std::string> SaveInfo::ThumbnailName() const {
+    const auto number = ThumbnailNumber();
+    if (!number)
+        return std::nullopt;
+    return std::to_string(*number) + ".png";
 }
 
 void to_json(eng::Json& json, const SubInfo& info) {

@@ -2,6 +2,8 @@
 
 #include "engine/Json.h"
 
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -39,8 +41,11 @@ struct SaveInfo {
 
     /// The default face of a sex: eleven parts at their places, all of size 1.
     static std::vector<SubInfo> DefaultFace(int sex);
-    /// The thumbnail's file name: the whole number OrderNumber_ followed by ".png".
-    std::string ThumbnailName() const;
+    /// The number that names the thumbnail: OrderNumber_ when it is a whole non-negative number
+    /// a double holds exactly, else nullopt (such a record never names a file).
+    std::optional<std::int64_t> ThumbnailNumber() const;
+    /// The thumbnail's file name: ThumbnailNumber() followed by ".png", or nullopt.
+    std::optional<std::string> ThumbnailName() const;
 };
 
 /// The JSON form of a list: an object with one member "target" holding the array.

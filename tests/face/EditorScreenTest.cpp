@@ -65,7 +65,7 @@ TEST_P(EditorScreen, ShowsTheDefaultFaceInTheDrawingAreaAsTheCaptureSeesIt) {
         }
     const int samples = ((shot.Width() + 6) / 7) * ((shot.Height() + 6) / 7);
     EXPECT_LT(differing, samples / 20) << "only the rounded corners of the frame differ";
-    if (auto thumb = eng::PngCodec::ReadFile(GameParams::ThumbnailPath(*GameParams::CurSaveInfo_)))
+    if (auto thumb = eng::PngCodec::ReadFile(GameParams::ThumbnailPath(*GameParams::CurSaveInfo_).value()))
         Keep(*thumb, std::string(c.name) + "-thumbnail.png");
 }
 

@@ -97,6 +97,19 @@ TEST_F(GameParamsTest, NewFacesTakeTheDefaultPartsOfTheirSex) {
     }
 }
 
+TEST_F(GameParamsTest, SavingAFaceWhoseCreationTimeNamesNoFileKeepsTheFaceAndWritesNoThumbnail) {
+    auto face = std::make_shared<SaveInfo>(1);
+    face->OrderNumber_ = -5;
+    GameParams::SaveInfos_.push_back(face);
+    GameParams::SetCurSaveInfo(0);
+    const eng::Texture shot = Solid(40, 40, {1, 2, 3, 255});
+    GameParams::SaveCurInfo({SubInfo("Face_1", 0, 0, 1)}, &shot);
+    ASSERT_EQ(GameParams::SaveInfos_.size(), 1u);
+    EXPECT_EQ(GameParams::SaveInfos_[0]->Info_, (std::vector<SubInfo>{SubInfo("Face_1", 0, 0, 1)}));
+    EXPECT_NE(Stored(GameParams::SaveInfosKey).find("Face_1"), std::string::npos);
+    EXPECT_TRUE(DataFiles(".png").empty());
+}
+
 TEST_F(GameParamsTest, SavingStoresTheListAndAThumbnailAndSavesAReopenedFaceInPlace) {
     GameParams::Sex_ = 1;
     GameParams::SetCurSaveInfo(-1);
@@ -106,7 +119,7 @@ TEST_F(GameParamsTest, SavingStoresTheListAndAThumbnailAndSavesAReopenedFaceInPl
     const eng::Texture shot = Solid(600, 600, {200, 40, 40, 255});
     GameParams::SaveCurInfo({SubInfo("Face_1", 3, -4.5f, 1.25f)}, &shot);
     ASSERT_EQ(GameParams::SaveInfos_.size(), 1u);
-    const fs::path thumb = GameParams::ThumbnailPath(*first);
+    const fs::path thumb = GameParams::ThumbnailPath(*first).value();
     EXPECT_EQ(thumb.parent_path(), engine.Dir().Data());
     auto read = eng::PngCodec::ReadFile(thumb);
     ASSERT_TRUE(read);

@@ -236,7 +236,7 @@ TEST_F(GameWndTest, SavingCapturesTheDrawingAreaAndRecordsThePlacedParts) {
         std::find_if(parts.begin(), parts.end(), [](const SubInfo& s) { return s.Names_ == "Face_1"; });
     ASSERT_NE(it, parts.end());
     EXPECT_EQ(*it, SubInfo("Face_1", 0, -30, 1.2f));
-    const fs::path thumb = GameParams::ThumbnailPath(*GameParams::SaveInfos_[0]);
+    const fs::path thumb = GameParams::ThumbnailPath(*GameParams::SaveInfos_[0]).value();
     const auto png = eng::PngCodec::ReadFile(thumb);
     ASSERT_TRUE(png);
     EXPECT_EQ(png->Width(), 200);
