@@ -266,7 +266,8 @@ extern "C" const char* __lsan_default_suppressions() {
     return "leak:libfontconfig.so\n"
            "leak:libpango-1.0.so\n"
            "leak:libpangoft2-1.0.so\n"
-           "leak:libpangocairo-1.0.so\n";
+           "leak:libpangocairo-1.0.so\n"
+           "leak:libdbus-1.so\n";
 }
 
 // The suppressed caches need no mention at every exit.

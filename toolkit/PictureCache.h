@@ -57,7 +57,7 @@ public:
     /// The cache every painter uses unless given another.
     static PictureCache& Shared();
 
-    explicit PictureCache(std::size_t budgetBytes = 256u << 20);
+    explicit PictureCache(std::size_t budgetBytes = 96u << 20);
     ~PictureCache();
     PictureCache(const PictureCache&) = delete;
     PictureCache& operator=(const PictureCache&) = delete;
