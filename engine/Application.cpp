@@ -116,7 +116,7 @@ std::filesystem::path AlbumFromEnvironment() {
 }
 
 std::filesystem::path DataFromEnvironment() {
-    // The base directory specification ignores relative paths in XDG_DATA_HOME.
+    // XDG base directories must be absolute; a relative XDG_DATA_HOME is ignored.
     if (std::filesystem::path env = Env("XDG_DATA_HOME"); env.is_absolute())
         return env / "mivo";
     return Home() / ".local" / "share" / "mivo";

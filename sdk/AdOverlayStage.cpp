@@ -135,7 +135,7 @@ public:
         p.DrawText(banner_.source + "  ·  " + banner_.unitId, Style(h * 0.22f, White, tk::HAlign::Left),
                    {h * 1.2f, h * 0.56f, w - h * 1.4f, h * 0.34f});
     }
-    const AdOverlayBanner& Spec() const { return banner_; }
+    const AdOverlayBanner& Banner() const { return banner_; }
 
 private:
     AdOverlayBanner banner_;
@@ -216,7 +216,7 @@ void AdOverlayStage::Layout() {
     for (int i = 0; i < layer->NumChildren(); ++i) {
         tk::Element* child = layer->ChildAt(i);
         if (auto* art = dynamic_cast<BannerArt*>(child)) {
-            const AdOverlayBanner& banner = art->Spec();
+            const AdOverlayBanner& banner = art->Banner();
             const float w = banner.size.adaptive ? size.x : std::min(size.x, banner.size.width * unitsPerDp);
             const float h = banner.size.height * unitsPerDp;
             const float y = banner.position == AdPosition::Top ? 0 : size.y - h;
