@@ -2,8 +2,8 @@
 
 // The face editor as the app runs it, for benchmarks: a stepped player, the bus, a stage with
 // the UI and capture cameras and the renderer, the window root ticked every frame, the capture
-// component, and a store in a temporary data folder. Figures are collected and printed with
-// their targets after the run.
+// component, and a store in a temporary data folder (the album lies beside it). Figures are collected and
+// printed with their targets after the run.
 
 #include "core/AppParam.h"
 #include "core/MessageCenter.h"
@@ -37,6 +37,7 @@ public:
         eng::LogStream::SetQuiet(true);
         eng::Resources::SetRoot(MIVO_BENCH_ASSETS);
         eng::Application::SetDataPath(dir_ / "data");
+        eng::Application::SetAlbumPath(dir_ / "album");
         std::filesystem::create_directories(dir_ / "data");
         store = std::make_unique<eng::KeyValueStore>(dir_ / "data" / "prefs.sqlite3");
         eng::KeyValueStore::SetCurrent(store.get());
@@ -73,6 +74,8 @@ public:
     }
 
     void Frames(int n) { player->StepFrames(std::chrono::milliseconds(16), n); }
+    /// The temporary folder holding the data folder and the album.
+    const std::filesystem::path& Dir() const { return dir_; }
 
     std::unique_ptr<eng::KeyValueStore> store;
     std::unique_ptr<eng::Player> player;

@@ -2,6 +2,7 @@
 // album holds the picture (the frame moves to the capture layer, the capture camera renders
 // it, its PNG is taken, and the album file is written).
 
+#include "bench/EditorBenchWorld.h"
 #include "core/AppParam.h"
 #include "core/MessageCenter.h"
 #include "data/LocalisedText.h"
@@ -32,7 +33,6 @@
 
 namespace {
 
-namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
 constexpr int ScreenWidth = 1080;
@@ -45,26 +45,9 @@ double Ms(Clock::duration d) {
 
 struct SaveScene {
     SaveScene() {
-        eng::LogStream::SetQuiet(true);
-        char pattern[] = "/tmp/mivo-bench-XXXXXX";
-        folder = ::mkdtemp(pattern);
-        eng::Application::SetDataPath(folder / "data");
-        eng::Application::SetAlbumPath(folder / "album");
-        fs::create_directories(folder / "data");
-        store = std::make_unique<eng::KeyValueStore>(folder / "data" / "prefs.sqlite3");
-        eng::KeyValueStore::SetCurrent(store.get());
         mivo::InstallTextLocaliser();
-        stage.SetScreenSize(ScreenWidth, ScreenHeight);
-        stage.Attach(player);
-        cameras.SetScreenSize(ScreenWidth, ScreenHeight);
-        eng::RenderTarget::Screen().Resize(ScreenWidth, ScreenHeight);
-        eng::Camera::InstallRenderStep(player);
-        mivo::AppParam::SetScreen(ScreenWidth, ScreenHeight, 0);
-        root.InitMgr();
-        player.AddStep(eng::FramePhase::Update, [this] { root.OnUpdate(16); });
-        mivo::SDKUtils::inst = &player.GetScene().CreateObject("main").AddComponent<mivo::DesktopUtils>();
-        capture = &player.GetScene().CreateObject("Capture").AddComponent<mivo::Capture>();
-        capture->SetCamera(&cameras.capture);
+        mivo::SDKUtils::inst =
+            &world.player->GetScene().CreateObject("main").AddComponent<mivo::DesktopUtils>();
         // The face as the editor captured it: its drawing area, 1080 pixels square.
         eng::Texture face(1080, 1080);
         for (int y = 0; y < face.Height(); ++y)
@@ -72,28 +55,13 @@ struct SaveScene {
                 face.SetPixel(x, y,
                               {static_cast<std::uint8_t>(x / 5), static_cast<std::uint8_t>(y / 5), 180, 255});
         face.Apply();
-        capture->screenShot = face;
-        capture->Bytes_ = face.EncodeToPNG();
+        world.capture->screenShot = face;
+        world.capture->Bytes_ = face.EncodeToPNG();
     }
-    ~SaveScene() {
-        mivo::SDKUtils::inst = nullptr;
-        player.GetScene().Clear();
-        eng::KeyValueStore::SetCurrent(nullptr);
-        store.reset();
-        std::error_code ec;
-        fs::remove_all(folder, ec);
-    }
-    void Frames(int n) { player.StepFrames(std::chrono::milliseconds(16), n); }
+    ~SaveScene() { mivo::SDKUtils::inst = nullptr; }
+    void Frames(int n) { world.Frames(n); }
 
-    fs::path folder;
-    std::unique_ptr<eng::KeyValueStore> store;
-    eng::Player player{std::make_unique<eng::ManualClock>()};
-    mivo::MessageCenter bus;
-    tk::Stage stage;
-    tk::UICameras cameras;
-    tk::StageRenderer renderer{stage};
-    mivo::UIRoot root;
-    mivo::Capture* capture = nullptr;
+    editorbench::World world{ScreenWidth, ScreenHeight};
 };
 
 double Median(std::vector<double> v) {

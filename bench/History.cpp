@@ -1,6 +1,7 @@
 // Opening the history with 200 saved faces at 1080 x 2340: the first frame (window built,
 // cells rendered, thumbnail requests made) and every frame while the thumbnails arrive.
 
+#include "bench/EditorBenchWorld.h"
 #include "core/AppParam.h"
 #include "core/MessageCenter.h"
 #include "data/LocalisedText.h"
@@ -31,7 +32,6 @@
 
 namespace {
 
-namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
 constexpr int ScreenWidth = 1080;
@@ -47,24 +47,8 @@ double Ms(Clock::duration d) {
 // The history's surroundings in a data folder of its own, with 200 saved faces and thumbnails.
 struct HistoryScene {
     HistoryScene() {
-        eng::LogStream::SetQuiet(true);
-        char pattern[] = "/tmp/mivo-bench-XXXXXX";
-        folder = ::mkdtemp(pattern);
-        eng::Application::SetDataPath(folder / "data");
-        eng::Application::SetAlbumPath(folder / "album");
-        fs::create_directories(folder / "data");
-        store = std::make_unique<eng::KeyValueStore>(folder / "data" / "prefs.sqlite3");
-        eng::KeyValueStore::SetCurrent(store.get());
         mivo::InstallTextLocaliser();
-        stage.SetScreenSize(ScreenWidth, ScreenHeight);
-        stage.Attach(player);
-        cameras.SetScreenSize(ScreenWidth, ScreenHeight);
-        eng::RenderTarget::Screen().Resize(ScreenWidth, ScreenHeight);
-        eng::Camera::InstallRenderStep(player);
-        mivo::AppParam::SetScreen(ScreenWidth, ScreenHeight, 0);
-        root.InitMgr();
-        player.AddStep(eng::FramePhase::Update, [this] { root.OnUpdate(16); });
-        player.GetScene().CreateObject("main");
+        world.player->GetScene().CreateObject("main");
         for (int i = 0; i < Faces; ++i) {
             auto info = std::make_shared<mivo::SaveInfo>(i % 2);
             info->OrderNumber_ = 1714557600 + i;
@@ -77,19 +61,11 @@ struct HistoryScene {
         }
         mivo::GameParams::SaveData();
     }
-    ~HistoryScene() {
-        player.GetScene().Clear();
-        mivo::GameParams::Clear();
-        eng::KeyValueStore::SetCurrent(nullptr);
-        store.reset();
-        std::error_code ec;
-        fs::remove_all(folder, ec);
-    }
 
     // The frame's wall time.
     double Frame() {
         const auto start = Clock::now();
-        player.StepFrames(std::chrono::milliseconds(16), 1);
+        world.Frames(1);
         return Ms(Clock::now() - start);
     }
     bool AllShownIconsLoaded(const mivo::HistoryWnd& wnd) const {
@@ -101,14 +77,7 @@ struct HistoryScene {
         return true;
     }
 
-    fs::path folder;
-    std::unique_ptr<eng::KeyValueStore> store;
-    eng::Player player{std::make_unique<eng::ManualClock>()};
-    mivo::MessageCenter bus;
-    tk::Stage stage;
-    tk::UICameras cameras;
-    tk::StageRenderer renderer{stage};
-    mivo::UIRoot root;
+    editorbench::World world{ScreenWidth, ScreenHeight};
 };
 
 struct Figure {
@@ -135,7 +104,7 @@ void OpenHistory(benchmark::State& state) {
         mivo::HistoryWnd wnd;
         const auto start = Clock::now();
         wnd.Open();
-        scene.player.StepFrames(std::chrono::milliseconds(16), 1);
+        scene.world.Frames(1);
         const double took = Ms(Clock::now() - start);
         if (coldFirst < 0)
             coldFirst = took;
