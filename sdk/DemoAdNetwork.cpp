@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <type_traits>
 #include <utility>
 
 namespace sdk {
@@ -135,11 +136,16 @@ private:
     bool impressionDue_ = false;
 };
 
-class DemoInterstitial final : public InterstitialAd, public std::enable_shared_from_this<DemoInterstitial> {
+// Interstitials and rewarded ads load, show and close alike; a rewarded ad also earns its reward
+// when its countdown ends, and names its opening event differently.
+template <class Ad>
+class DemoFullScreenAd final : public Ad, public std::enable_shared_from_this<DemoFullScreenAd<Ad>> {
+    static constexpr bool Rewarded = std::is_same_v<Ad, RewardedAd>;
+
 public:
-    DemoInterstitial(std::weak_ptr<DemoAdNetworkCore> core, std::string unitId)
+    DemoFullScreenAd(std::weak_ptr<DemoAdNetworkCore> core, std::string unitId)
         : core_(std::move(core)), unitId_(std::move(unitId)) {}
-    ~DemoInterstitial() override {
+    ~DemoFullScreenAd() override {
         if (auto core = core_.lock())
             core->CancelLoad(ticket_);
     }
@@ -148,7 +154,7 @@ public:
         auto core = core_.lock();
         if (!core || destroyed_ || ticket_ != 0)
             return;
-        ticket_ = core->ScheduleLoad([weak = weak_from_this()](bool filled) {
+        ticket_ = core->ScheduleLoad([weak = this->weak_from_this()](bool filled) {
             auto self = weak.lock();
             if (!self || self->destroyed_)
                 return;
@@ -156,9 +162,9 @@ public:
             self->ticket_ = 0;
             self->loaded_ = filled;
             if (filled)
-                PostEvent(*core, self, &InterstitialAd::OnLoaded);
+                PostEvent(*core, self, &Ad::OnLoaded);
             else
-                PostEvent(*core, self, &InterstitialAd::OnLoadFailed, NoFill);
+                PostEvent(*core, self, &Ad::OnLoadFailed, NoFill);
         });
     }
     bool IsLoaded() const override { return loaded_ && !destroyed_; }
@@ -167,97 +173,35 @@ public:
         if (!core || destroyed_)
             return;
         if (!loaded_) {
-            PostEvent(*core, shared_from_this(), &InterstitialAd::OnFailedToShow, NotReady);
+            PostEvent(*core, this->shared_from_this(), &Ad::OnFailedToShow, NotReady);
             return;
         }
         DemoAdNetworkCore::Presentation presentation;
-        presentation.ad = {AdOverlayKind::Interstitial, DemoAdNetwork::SourceName, unitId_};
-        presentation.onClosed = [weak = weak_from_this()] {
+        presentation.ad = {Rewarded ? AdOverlayKind::Rewarded : AdOverlayKind::Interstitial,
+                           DemoAdNetwork::SourceName, unitId_};
+        if constexpr (Rewarded)
+            presentation.onReward = [weak = this->weak_from_this()] {
+                auto self = weak.lock();
+                if (auto core = self ? self->core_.lock() : nullptr)
+                    PostEvent(*core, self, &RewardedAd::OnUserEarnedReward, AdReward{"reward", 1});
+            };
+        presentation.onClosed = [weak = this->weak_from_this()] {
             auto self = weak.lock();
             if (auto core = self ? self->core_.lock() : nullptr)
-                PostEvent(*core, self, &InterstitialAd::OnClosed);
+                PostEvent(*core, self, &Ad::OnClosed);
         };
-        presentation.keepAlive = shared_from_this();
+        presentation.keepAlive = this->shared_from_this();
         if (!core->Present(std::move(presentation))) {
-            PostEvent(*core, shared_from_this(), &InterstitialAd::OnFailedToShow, AlreadyShowing);
+            PostEvent(*core, this->shared_from_this(), &Ad::OnFailedToShow, AlreadyShowing);
             return;
         }
         loaded_ = false;
-        PostEvent(*core, shared_from_this(), &InterstitialAd::OnOpened);
-        PostEvent(*core, shared_from_this(), &InterstitialAd::OnPaid,
-                  core->RandomValue(DemoAdFormat::Interstitial));
-    }
-    void Destroy() override {
-        destroyed_ = true;
-        loaded_ = false;
-        if (auto core = core_.lock())
-            core->CancelLoad(ticket_);
-    }
-
-    bool destroyed_ = false;
-
-private:
-    std::weak_ptr<DemoAdNetworkCore> core_;
-    std::string unitId_;
-    int ticket_ = 0;
-    bool loaded_ = false;
-};
-
-class DemoRewarded final : public RewardedAd, public std::enable_shared_from_this<DemoRewarded> {
-public:
-    DemoRewarded(std::weak_ptr<DemoAdNetworkCore> core, std::string unitId)
-        : core_(std::move(core)), unitId_(std::move(unitId)) {}
-    ~DemoRewarded() override {
-        if (auto core = core_.lock())
-            core->CancelLoad(ticket_);
-    }
-
-    void Load(const AdRequest&) override {
-        auto core = core_.lock();
-        if (!core || destroyed_ || ticket_ != 0)
-            return;
-        ticket_ = core->ScheduleLoad([weak = weak_from_this()](bool filled) {
-            auto self = weak.lock();
-            if (!self || self->destroyed_)
-                return;
-            auto core = self->core_.lock();
-            self->ticket_ = 0;
-            self->loaded_ = filled;
-            if (filled)
-                PostEvent(*core, self, &RewardedAd::OnLoaded);
-            else
-                PostEvent(*core, self, &RewardedAd::OnLoadFailed, NoFill);
-        });
-    }
-    bool IsLoaded() const override { return loaded_ && !destroyed_; }
-    void Show() override {
-        auto core = core_.lock();
-        if (!core || destroyed_)
-            return;
-        if (!loaded_) {
-            PostEvent(*core, shared_from_this(), &RewardedAd::OnFailedToShow, NotReady);
-            return;
-        }
-        DemoAdNetworkCore::Presentation presentation;
-        presentation.ad = {AdOverlayKind::Rewarded, DemoAdNetwork::SourceName, unitId_};
-        presentation.onReward = [weak = weak_from_this()] {
-            auto self = weak.lock();
-            if (auto core = self ? self->core_.lock() : nullptr)
-                PostEvent(*core, self, &RewardedAd::OnUserEarnedReward, AdReward{"reward", 1});
-        };
-        presentation.onClosed = [weak = weak_from_this()] {
-            auto self = weak.lock();
-            if (auto core = self ? self->core_.lock() : nullptr)
-                PostEvent(*core, self, &RewardedAd::OnClosed);
-        };
-        presentation.keepAlive = shared_from_this();
-        if (!core->Present(std::move(presentation))) {
-            PostEvent(*core, shared_from_this(), &RewardedAd::OnFailedToShow, AlreadyShowing);
-            return;
-        }
-        loaded_ = false;
-        PostEvent(*core, shared_from_this(), &RewardedAd::OnOpening);
-        PostEvent(*core, shared_from_this(), &RewardedAd::OnPaid, core->RandomValue(DemoAdFormat::Rewarded));
+        if constexpr (Rewarded)
+            PostEvent(*core, this->shared_from_this(), &RewardedAd::OnOpening);
+        else
+            PostEvent(*core, this->shared_from_this(), &InterstitialAd::OnOpened);
+        PostEvent(*core, this->shared_from_this(), &Ad::OnPaid,
+                  core->RandomValue(Rewarded ? DemoAdFormat::Rewarded : DemoAdFormat::Interstitial));
     }
     void Destroy() override {
         destroyed_ = true;
@@ -372,11 +316,11 @@ std::shared_ptr<BannerView> DemoAdNetwork::CreateBannerView(const std::string& u
 }
 
 std::shared_ptr<InterstitialAd> DemoAdNetwork::CreateInterstitial(const std::string& unitId) {
-    return std::make_shared<DemoInterstitial>(core_, unitId);
+    return std::make_shared<DemoFullScreenAd<InterstitialAd>>(core_, unitId);
 }
 
 std::shared_ptr<RewardedAd> DemoAdNetwork::CreateRewarded(const std::string& unitId) {
-    return std::make_shared<DemoRewarded>(core_, unitId);
+    return std::make_shared<DemoFullScreenAd<RewardedAd>>(core_, unitId);
 }
 
 void DemoAdNetwork::LoadRewardedInterstitial(const std::string& unitId, const AdRequest&,
