@@ -50,7 +50,7 @@ public:
 
     /// Appends a part.
     void AddFiles(const Face& Face_);
-    /// Sorts the parts by ascending _Sort, ties by ascending _ID.
+    /// Sorts the parts by ascending sort number, ties by ascending id.
     void SortNum();
     /// Names the box after the layer and puts it at drawing position `childIndex` of the
     /// drawing area (the layer number when not given).

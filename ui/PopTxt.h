@@ -23,7 +23,7 @@ public:
     PopTxt();
     ~PopTxt() override;
 
-    /// Shows `txt` centred at `pos` inside `com` (the stage's root when null); `_MoveUp` makes
+    /// Shows `txt` centred at `pos` inside `com` (the stage's root when null); `MoveUp_` makes
     /// it rise and grow to `size`, otherwise it sinks at its natural size. It goes back to the
     /// pool `time` seconds after its animation. Null when there is no stage or no label.
     static PopTxt* Get(tk::Vec2 pos, std::string_view txt, float time, tk::Component* com, bool MoveUp_,

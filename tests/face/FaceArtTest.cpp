@@ -111,7 +111,7 @@ struct Tables {
                 return &r;
         return nullptr;
     }
-    // The list of one layer for one sex, in the editor's order (_Sort, then _ID).
+    // The list of one layer for one sex, in the editor's order (sort number, then id).
     std::vector<const Row*> List(int layer, int sex) const {
         std::vector<const Row*> out;
         for (const auto& r : faces) {
