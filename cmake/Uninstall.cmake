@@ -1,0 +1,43 @@
+# cmake -DMANIFEST=install_manifest.txt [-DASSETS_DIR=/usr/local/share/mivo] -P Uninstall.cmake
+# Removes every file the install manifest lists (under $DESTDIR when the install had one), then
+# the folders of the app's own assets folder that this left empty. Shared folders
+# (share/applications, share/icons) stay.
+if(NOT EXISTS "${MANIFEST}")
+  message(FATAL_ERROR "No install manifest at ${MANIFEST}: nothing was installed from this build tree.")
+endif()
+file(STRINGS "${MANIFEST}" installed ENCODING UTF-8)
+set(failed)
+foreach(listed IN LISTS installed)
+  set(file "$ENV{DESTDIR}${listed}")
+  if(IS_SYMLINK "${file}" OR EXISTS "${file}")
+    file(REMOVE "${file}")
+    if(IS_SYMLINK "${file}" OR EXISTS "${file}")
+      list(APPEND failed "${file}")
+    else()
+      message(VERBOSE "Removed ${file}")
+    endif()
+  endif()
+endforeach()
+
+if(ASSETS_DIR)
+  set(assets "$ENV{DESTDIR}${ASSETS_DIR}")
+  if(IS_DIRECTORY "${assets}")
+    file(GLOB_RECURSE folders LIST_DIRECTORIES true "${assets}/*")
+    # Deepest first, so a folder is empty once its subfolders are gone.
+    list(SORT folders)
+    list(REVERSE folders)
+    list(APPEND folders "${assets}")
+    foreach(folder IN LISTS folders)
+      if(IS_DIRECTORY "${folder}")
+        file(GLOB left LIST_DIRECTORIES true "${folder}/*")
+        if(NOT left)
+          file(REMOVE_RECURSE "${folder}")
+        endif()
+      endif()
+    endforeach()
+  endif()
+endif()
+
+if(failed)
+  message(FATAL_ERROR "Could not remove: ${failed}")
+endif()
