@@ -22,7 +22,7 @@ add_subdirectory(packaging)
 # Removes what the last install put in place, as its manifest lists it.
 add_custom_target(uninstall
   COMMAND ${CMAKE_COMMAND} -DMANIFEST=${CMAKE_BINARY_DIR}/install_manifest.txt
-          -DASSETS_DIR=${CMAKE_INSTALL_FULL_DATADIR}/mivo -P ${CMAKE_SOURCE_DIR}/cmake/Uninstall.cmake
+          -P ${CMAKE_SOURCE_DIR}/cmake/Uninstall.cmake
   COMMENT "Removing the files of the last install"
   VERBATIM)
 

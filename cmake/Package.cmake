@@ -13,8 +13,8 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION "graphics")
 set(CPACK_DEBIAN_PACKAGE_PRIORITY "optional")
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "https://mivo.github.io/")
-set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "cartoon-face maker for the desktop
-Mivo builds a cartoon face layer by layer: pick a sex, choose a part for
+# The summary above is the first line of the package's description; this is the rest.
+set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "Mivo builds a cartoon face layer by layer: pick a sex, choose a part for
 each layer (background, body, hair, brows, eyes, nose, mouth, ears, clothes
 and more), drag and pinch it into place, and save, export or share the face.
 It speaks 13 languages and runs headless from scripts as well.")

@@ -1,14 +1,18 @@
-# cmake -DMANIFEST=install_manifest.txt [-DASSETS_DIR=/usr/local/share/mivo] -P Uninstall.cmake
+# cmake -DMANIFEST=install_manifest.txt -P Uninstall.cmake
 # Removes every file the install manifest lists (under $DESTDIR when the install had one), then
-# the folders of the app's own assets folder that this left empty. Shared folders
-# (share/applications, share/icons) stay.
+# the folders of the app's own assets folder (the one holding mivo/settings.json) that this left
+# empty. Shared folders (share/applications, share/icons) stay.
 if(NOT EXISTS "${MANIFEST}")
   message(FATAL_ERROR "No install manifest at ${MANIFEST}: nothing was installed from this build tree.")
 endif()
 file(STRINGS "${MANIFEST}" installed ENCODING UTF-8)
 set(failed)
+set(assets)
 foreach(listed IN LISTS installed)
   set(file "$ENV{DESTDIR}${listed}")
+  if(listed MATCHES "/mivo/settings\\.json$")
+    get_filename_component(assets "${file}" DIRECTORY)
+  endif()
   if(IS_SYMLINK "${file}" OR EXISTS "${file}")
     file(REMOVE "${file}")
     if(IS_SYMLINK "${file}" OR EXISTS "${file}")
@@ -19,23 +23,20 @@ foreach(listed IN LISTS installed)
   endif()
 endforeach()
 
-if(ASSETS_DIR)
-  set(assets "$ENV{DESTDIR}${ASSETS_DIR}")
-  if(IS_DIRECTORY "${assets}")
-    file(GLOB_RECURSE folders LIST_DIRECTORIES true "${assets}/*")
-    # Deepest first, so a folder is empty once its subfolders are gone.
-    list(SORT folders)
-    list(REVERSE folders)
-    list(APPEND folders "${assets}")
-    foreach(folder IN LISTS folders)
-      if(IS_DIRECTORY "${folder}")
-        file(GLOB left LIST_DIRECTORIES true "${folder}/*")
-        if(NOT left)
-          file(REMOVE_RECURSE "${folder}")
-        endif()
+if(assets AND IS_DIRECTORY "${assets}")
+  file(GLOB_RECURSE folders LIST_DIRECTORIES true "${assets}/*")
+  # Deepest first, so a folder is empty once its subfolders are gone.
+  list(SORT folders)
+  list(REVERSE folders)
+  list(APPEND folders "${assets}")
+  foreach(folder IN LISTS folders)
+    if(IS_DIRECTORY "${folder}")
+      file(GLOB left LIST_DIRECTORIES true "${folder}/*")
+      if(NOT left)
+        file(REMOVE_RECURSE "${folder}")
       endif()
-    endforeach()
-  endif()
+    endif()
+  endforeach()
 endif()
 
 if(failed)

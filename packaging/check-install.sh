@@ -61,8 +61,7 @@ grep -qF "assets $prefix/share/mivo" "$run/data/mivo.log" ||
     fail "mivo-preview failed with the installed assets"
 
 # The manifest lists what the install wrote; removing it must leave no file behind.
-DESTDIR="$stage" cmake -DMANIFEST="$manifest" -DASSETS_DIR=/usr/share/mivo \
-    -P "$uninstall" > "$root/uninstall.log" ||
+DESTDIR="$stage" cmake -DMANIFEST="$manifest" -P "$uninstall" > "$root/uninstall.log" ||
     fail "the uninstall failed: $(cat "$root/uninstall.log")"
 left=$(find "$stage" -type f -o -type l)
 [ -z "$left" ] || fail "the uninstall left files behind: $left"
