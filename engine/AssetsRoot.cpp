@@ -42,7 +42,7 @@ bool IsInside(const std::filesystem::path& file, const std::filesystem::path& fo
 
 std::filesystem::path ChooseAssetsRoot(const AssetsCandidates& candidates) {
     if (!candidates.executable.empty() && !candidates.installedRelative.empty()) {
-        const auto installed =
+        auto installed =
             (candidates.executable.parent_path() / candidates.installedRelative).lexically_normal();
         if (HoldsAssets(installed))
             return installed;
