@@ -142,6 +142,8 @@ bool DesktopShell::Open(const CommandLine& options, std::ostream& err) {
     RestorePlace(options);
     SDL_ShowWindow(window_);
     FollowDrawableSize();
+    SDL_GetWindowSize(window_, &width, &height);
+    SDL_GetRendererOutputSize(renderer_, &pixelWidth, &pixelHeight);
     eng::Log(fmt::format("window {}x{}, drawn at {}x{} pixels ({})", width, height, pixelWidth, pixelHeight,
                          SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "?"));
     return true;
