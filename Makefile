@@ -31,3 +31,25 @@ bench: build
 
 clean:
 	rm -rf build
+
+# Installing: `make install` (PREFIX, default /usr/local; DESTDIR for staging) puts the release
+# build in place by the GNUInstallDirs layout, `make uninstall` removes what that install wrote,
+# `make deb` builds the Debian package into build/packages, and `make screenshots` remakes the
+# metainfo's screenshots with the headless runner.
+PREFIX ?= /usr/local
+DESTDIR ?=
+
+.PHONY: install uninstall deb screenshots
+
+install: build
+	DESTDIR="$(DESTDIR)" cmake --install build/release --prefix "$(PREFIX)"
+
+uninstall:
+	DESTDIR="$(DESTDIR)" cmake -DMANIFEST=build/release/install_manifest.txt -P cmake/Uninstall.cmake
+
+deb: build
+	cpack --config build/release/CPackConfig.cmake -B "$(CURDIR)/build/packages"
+	@ls -1 build/packages/*.deb
+
+screenshots: build
+	@./scripts/screenshots.sh

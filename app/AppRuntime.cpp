@@ -11,6 +11,7 @@
 #include "engine/Camera.h"
 #include "engine/Display.h"
 #include "engine/Log.h"
+#include "engine/Resources.h"
 #include "engine/Settings.h"
 #include "platform/SDKUtils.h"
 #include "sdk/AdOverlayStage.h"
@@ -62,9 +63,9 @@ AppRuntime::AppRuntime(AppConfig config, std::unique_ptr<eng::Clock> clock) : co
     eng::Application::SetAlbumPath(config_.albumDir.empty() ? eng::Application::DefaultAlbumPath()
                                                             : config_.albumDir);
     eng::LogStream::SetFile(eng::Application::DataPath() / "mivo.log");
-    eng::Log(fmt::format("{} {}: data folder {}, album {}", eng::Application::ProductName(),
+    eng::Log(fmt::format("{} {}: data folder {}, album {}, assets {}", eng::Application::ProductName(),
                          eng::Application::Version(), eng::Application::DataPath().string(),
-                         eng::Application::AlbumPath().string()));
+                         eng::Application::AlbumPath().string(), eng::Resources::Root().string()));
 
     store_ = std::make_unique<eng::KeyValueStore>(eng::Application::DataPath() / "prefs.sqlite3");
     eng::KeyValueStore::SetCurrent(store_.get());

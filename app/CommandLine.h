@@ -4,6 +4,7 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <vector>
 
 namespace mivo {
 
@@ -46,5 +47,28 @@ struct ParsedCommandLine {
     std::optional<int> exitCode;
 };
 ParsedCommandLine ParseCommandLine(int argc, const char* const* argv, std::ostream& out, std::ostream& err);
+
+/// One option as --help shows it.
+struct OptionHelp {
+    /// "--size", or "-h,--help" for an option with a short name.
+    std::string names;
+    /// What the option's value is called ("WxH", "DIR"); empty for a flag.
+    std::string value;
+    std::string description;
+};
+
+/// An exit status and what it means.
+struct ExitStatusHelp {
+    int status;
+    const char* meaning;
+};
+
+/// The command line as --help describes it, read from the same definitions the parser uses, so
+/// that the manual page cannot tell another story.
+struct CommandLineHelp {
+    std::vector<OptionHelp> options;
+    std::vector<ExitStatusHelp> exitStatuses;
+};
+CommandLineHelp DescribeCommandLine();
 
 } // namespace mivo

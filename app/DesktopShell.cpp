@@ -1,6 +1,8 @@
 #include "app/DesktopShell.h"
 
 #include "app/HeadlessRunner.h"
+#include "app/WindowIcon.h"
+#include "app/WindowPlacement.h"
 #include "engine/Display.h"
 #include "engine/Log.h"
 #include "engine/Random.h"
@@ -9,6 +11,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdlib>
 #include <fmt/format.h>
 #include <vector>
 
@@ -24,6 +27,16 @@ std::pair<int, int> FitOnScreen(int width, int height) {
     const double room = 0.92;
     const double fit = std::min({1.0, usable.w * room / width, usable.h * room / height});
     return {std::max(1, static_cast<int>(width * fit)), std::max(1, static_cast<int>(height * fit))};
+}
+
+std::vector<WindowRect> UsableDisplayAreas() {
+    std::vector<WindowRect> areas;
+    for (int i = 0, count = SDL_GetNumVideoDisplays(); i < count; ++i) {
+        SDL_Rect usable{};
+        if (SDL_GetDisplayUsableBounds(i, &usable) == 0 && usable.w > 0 && usable.h > 0)
+            areas.push_back({usable.x, usable.y, usable.w, usable.h});
+    }
+    return areas;
 }
 
 } // namespace
@@ -53,6 +66,8 @@ int DesktopShell::Run(const CommandLine& options, std::ostream& out, std::ostrea
 }
 
 DesktopShell::~DesktopShell() {
+    if (runtime_ && place_)
+        SaveWindowPlace(runtime_->Store(), *place_);
     // The app goes first: its components still reach the stage and the store on their way out.
     runtime_.reset();
     input_.reset();
@@ -70,6 +85,11 @@ bool DesktopShell::Open(const CommandLine& options, std::ostream& err) {
     // Mouse and touch stay apart: the mouse is one finger, a touch screen's fingers are fingers.
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_APP_NAME, "Mivo");
+    // Docks match the window to its launcher entry by the window's class (X11) or app id
+    // (Wayland), so both carry the entry's id; a value the user set stays.
+    ::setenv("SDL_VIDEO_X11_WMCLASS", MIVO_APP_ID, 0);
+    ::setenv("SDL_VIDEO_WAYLAND_WMCLASS", MIVO_APP_ID, 0);
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         err << fmt::format("mivo: cannot open a window: {}\n"
                            "Without a display, play a script instead: mivo --headless --script FILE\n",
@@ -80,8 +100,9 @@ bool DesktopShell::Open(const CommandLine& options, std::ostream& err) {
     auto [width, height] = options.size.value_or(std::pair{DefaultWindowWidth, DefaultWindowHeight});
     if (!options.size)
         std::tie(width, height) = FitOnScreen(width, height);
+    // Hidden until it stands where the last run left it.
     window_ = SDL_CreateWindow("Mivo", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
-                               SDL_WINDOW_ALLOW_HIGHDPI);
+                               SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN);
     if (!window_) {
         err << fmt::format("mivo: cannot open a window: {}\n", SDL_GetError());
         return false;
@@ -117,10 +138,41 @@ bool DesktopShell::Open(const CommandLine& options, std::ostream& err) {
     input_->onBack = [this] { runtime_->BackKey(); };
     runtime_->onMultiTouch = [this](bool enabled) { input_->SetMultiTouch(enabled); };
     runtime_->onNeverSleep = [] { SDL_DisableScreenSaver(); };
+    SetAppIcon(window_);
+    RestorePlace(options);
+    SDL_ShowWindow(window_);
     FollowDrawableSize();
+    SDL_GetWindowSize(window_, &width, &height);
+    SDL_GetRendererOutputSize(renderer_, &pixelWidth, &pixelHeight);
     eng::Log(fmt::format("window {}x{}, drawn at {}x{} pixels ({})", width, height, pixelWidth, pixelHeight,
                          SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "?"));
     return true;
+}
+
+void DesktopShell::RestorePlace(const CommandLine& options) {
+    std::optional<WindowRect> saved = LoadWindowPlace(runtime_->Store());
+    if (saved) {
+        // A size asked for on the command line beats the remembered one.
+        if (options.size)
+            std::tie(saved->width, saved->height) = *options.size;
+        const WindowRect place = FitWindowPlace(*saved, UsableDisplayAreas());
+        SDL_SetWindowSize(window_, place.width, place.height);
+        SDL_SetWindowPosition(window_, place.x, place.y);
+    }
+    NotePlace();
+}
+
+void DesktopShell::NotePlace() {
+    // A maximised, minimised or full-screen window says nothing about where it should reopen.
+    const Uint32 flags = SDL_GetWindowFlags(window_);
+    if (flags & (SDL_WINDOW_MAXIMIZED | SDL_WINDOW_MINIMIZED | SDL_WINDOW_FULLSCREEN))
+        return;
+    WindowRect place;
+    SDL_GetWindowPosition(window_, &place.x, &place.y);
+    SDL_GetWindowSize(window_, &place.width, &place.height);
+    if (place.width < 1 || place.height < 1)
+        return;
+    place_ = place;
 }
 
 int DesktopShell::RunInteractive() {
@@ -213,6 +265,10 @@ void DesktopShell::HandleEvent(const SDL_Event& event) {
         case SDL_WINDOWEVENT_RESIZED:
         case SDL_WINDOWEVENT_DISPLAY_CHANGED:
             FollowDrawableSize();
+            NotePlace();
+            break;
+        case SDL_WINDOWEVENT_MOVED:
+            NotePlace();
             break;
         case SDL_WINDOWEVENT_EXPOSED:
             exposed_ = true;

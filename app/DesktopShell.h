@@ -4,17 +4,20 @@
 #include "app/CommandLine.h"
 #include "app/ScriptRunner.h"
 #include "app/WindowInput.h"
+#include "app/WindowPlacement.h"
 
 #include <SDL.h>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <ostream>
 
 namespace mivo {
 
 /// The desktop window: a portrait SDL window showing what the UI camera draws, with the mouse
 /// and touch screens as fingers, focus and minimising reported to the app, the window dimmed
-/// by the brightness the app asks for, and frames paced at the app's target frame rate. With a
+/// by the brightness the app asks for, and frames paced at the app's target frame rate. It
+/// opens where it was when it last closed (kept in the store) and carries the app's icon. With a
 /// script it plays the script in the window on a stepped clock instead, as fast as it can.
 class DesktopShell final : public ScriptHost {
 public:
@@ -38,6 +41,10 @@ private:
     bool Open(const CommandLine& options, std::ostream& err);
     int RunInteractive();
     int RunScript(const CommandLine& options, std::ostream& out, std::ostream& err);
+    /// Puts the window where the last run left it (its size unless the command line gave one).
+    void RestorePlace(const CommandLine& options);
+    /// Remembers where the window is now, to be kept in the store when it closes.
+    void NotePlace();
 
     /// Handles one window event; input goes to the stage.
     void HandleEvent(const SDL_Event& event);
@@ -59,6 +66,8 @@ private:
     bool exposed_ = true;
     bool closed_ = false;
     bool minimised_ = false;
+    /// Where the window stands when not maximised, minimised or full screen.
+    std::optional<WindowRect> place_;
     std::unique_ptr<AppRuntime> runtime_;
     std::unique_ptr<WindowInput> input_;
 };

@@ -1,17 +1,13 @@
 #include "engine/Resources.h"
 
+#include "engine/AssetsRoot.h"
 #include "engine/Log.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <fmt/format.h>
 #include <fstream>
 #include <iterator>
 #include <system_error>
-
-#ifndef MIVO_DEFAULT_ASSETS
-#define MIVO_DEFAULT_ASSETS "assets"
-#endif
 
 namespace eng {
 
@@ -19,8 +15,11 @@ namespace {
 
 std::filesystem::path& RootSlot() {
     static std::filesystem::path root = [] {
-        const char* env = std::getenv("MIVO_ASSETS");
-        return std::filesystem::path(env && *env ? env : MIVO_DEFAULT_ASSETS);
+        std::filesystem::path found = ChooseAssetsRoot(ProcessAssetsCandidates());
+        if (found.empty())
+            LogError("cannot find the assets folder: there is no share/mivo beside the program and "
+                     "MIVO_ASSETS is not set");
+        return found;
     }();
     return root;
 }

@@ -13,7 +13,8 @@ namespace eng {
 /// out ("cfg/face" finds "cfg/face.txt").
 class Resources {
 public:
-    /// The assets folder (MIVO_ASSETS, --assets, or the build's default).
+    /// The assets folder: the installed one beside the program, MIVO_ASSETS, or the source tree's
+    /// for a program in its build tree (see ChooseAssetsRoot), unless SetRoot chose another.
     static const std::filesystem::path& Root();
     static void SetRoot(std::filesystem::path root);
 

@@ -1,6 +1,7 @@
 // The real window, on a virtual X server: a script plays in it and its picture is read back
 // from the window's renderer.
 
+#include "engine/KeyValueStore.h"
 #include "engine/PngCodec.h"
 #include "tests/support/ImageCompare.h"
 #include "tests/support/ScriptRun.h"
@@ -71,6 +72,45 @@ TEST(DesktopWindow, PlaysAScriptInTheWindowAndShowsExactlyWhatTheUICameraDrew) {
     const test::ImageDifference difference = test::CompareImages(*shown, *drawn);
     EXPECT_TRUE(difference.sameSize);
     EXPECT_LE(difference.maxChannel, 2) << "differing pixels: " << difference.differingPixels;
+}
+
+TEST(DesktopWindow, ReopensWhereItWasClosedAndKeepsThePlaceForTheNextRun) {
+    const std::string xvfbRun = FindOnPath("xvfb-run");
+    if (xvfbRun.empty())
+        GTEST_SKIP() << "xvfb-run is not installed, so no X server can be started for the window";
+
+    test::ScriptRun run;
+    std::filesystem::create_directories(run.Data());
+    {
+        eng::KeyValueStore store(run.Data() / "prefs.sqlite3");
+        store.SetMany({{"WindowX", 30}, {"WindowY", 40}, {"WindowWidth", 300}, {"WindowHeight", 650}});
+    }
+    const auto file = run.WriteScript("wait 100\nshot placed.png\nquit\n", "placed.mivo");
+    const auto suppressions = run.Root() / "lsan.supp";
+    std::ofstream(suppressions) << "leak:libdbus-1.so\n";
+
+    std::string out, err;
+    const int status = test::RunProgram(
+        {xvfbRun, "-a", "-s", "-screen 0 800x1000x24", MIVO_BINARY, "--component", "Sample/Gallery",
+         "--script", file.string(), "--shots", run.Shots().string(), "--data-dir", run.Data().string(),
+         "--album-dir", run.Album().string()},
+        out, err, {"SDL_AUDIODRIVER=dummy", "LSAN_OPTIONS=suppressions=" + suppressions.string()});
+    if (status != 0 && (err.find("Xvfb failed to start") != std::string::npos ||
+                        err.find("xauth command not found") != std::string::npos))
+        GTEST_SKIP() << "Xvfb could not start here:\n" << err;
+    ASSERT_EQ(status, 0) << out << err;
+
+    const auto shown = eng::PngCodec::ReadFile(run.Shots() / "placed.png");
+    ASSERT_TRUE(shown.has_value()) << out << err;
+    EXPECT_EQ(shown->Width(), 300) << "the remembered size, not the default one";
+    EXPECT_EQ(shown->Height(), 650);
+
+    // Closing kept where the window really stood, which is where it was put.
+    eng::KeyValueStore store(run.Data() / "prefs.sqlite3");
+    EXPECT_EQ(store.GetInt("WindowX"), 30);
+    EXPECT_EQ(store.GetInt("WindowY"), 40);
+    EXPECT_EQ(store.GetInt("WindowWidth"), 300);
+    EXPECT_EQ(store.GetInt("WindowHeight"), 650);
 }
 
 } // namespace

@@ -52,7 +52,9 @@ int main(int argc, char** argv) {
     app.add_option("component", component, "component name")->required();
     app.add_option("out", out, "PNG file to write")->required();
     app.add_option("--size", sizeText, "screen size in pixels, WxH (default 1080x2340)");
-    app.add_option("--assets", assets, "assets folder (default: MIVO_ASSETS or the source tree's)");
+    app.add_option(
+        "--assets", assets,
+        "assets folder (default: share/mivo beside the program, MIVO_ASSETS, or the source tree's)");
     CLI11_PARSE(app, argc, argv);
 
     Size size;
