@@ -90,8 +90,7 @@ IMsgRst* AdsCtrl::OnShowVideo(IMsg* msg) {
     if (!QelUtilsAds::CanLookVideo())
         ShowNotice(NoVideoNotice);
     CallBackBool caller = CallbackOf(msg);
-    CallBackBool effective = [caller = std::move(caller), this,
-                              weak = std::weak_ptr<char>(alive_)](bool watched) {
+    CallBackBool effective = [caller = std::move(caller), this, lifetime = lifetime_.Watch()](bool watched) {
         if (caller)
             caller(watched);
         if (!watched)
@@ -99,7 +98,7 @@ IMsgRst* AdsCtrl::OnShowVideo(IMsg* msg) {
         Msg::Send(MsgID::CompleteTask, TaskType::Daily_Ads, 1, true);
         Msg::Send(MsgID::CompleteTask, TaskType::LJ_LookAds, 1, true);
         ++OnlineShowVideoNum_;
-        if (!weak.expired())
+        if (!lifetime.Expired())
             LastShowVideo_ = TimeContinue_;
     };
     if (auto* record = dynamic_cast<MsgCallBackBool*>(msg))

@@ -2,8 +2,7 @@
 
 #include "core/IMgr.h"
 #include "core/MessagerBase.h"
-
-#include <memory>
+#include "engine/Lifetime.h"
 
 namespace mivo {
 
@@ -50,7 +49,7 @@ public:
 
 private:
     // Ad callbacks can arrive after the controller is gone; they check this first.
-    std::shared_ptr<char> alive_ = std::make_shared<char>();
+    eng::Lifetime lifetime_;
 };
 
 } // namespace mivo

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "ads/AdsData.h"
+#include "engine/Lifetime.h"
 #include "sdk/AdNetwork.h"
 
-#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -50,12 +50,7 @@ public:
 protected:
     /// Wraps an event handler so that it does nothing once this unit is gone: network objects
     /// (an ad still on screen, for one) may outlive the unit that created them.
-    template <class F> auto Guard(F fn) {
-        return [weak = std::weak_ptr<char>(alive_), fn = std::move(fn)](auto&&... args) mutable {
-            if (!weak.expired())
-                fn(std::forward<decltype(args)>(args)...);
-        };
-    }
+    template <class F> auto Guard(F fn) { return lifetime_.Guard(std::move(fn)); }
     /// The id at IdIndex_ (empty when the index is outside the list).
     const std::string& CurrentId() const;
     /// A load failed: true when IdIndex_ moved on to an id that remains to be tried.
@@ -66,7 +61,7 @@ protected:
     int WatchdogStep(int result, int& openTouchTime);
 
 private:
-    std::shared_ptr<char> alive_ = std::make_shared<char>();
+    eng::Lifetime lifetime_;
 };
 
 } // namespace mivo

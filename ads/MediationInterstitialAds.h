@@ -1,7 +1,7 @@
 #pragma once
 
 #include "ads/IAds.h"
-#include "sdk/AdSignal.h"
+#include "engine/Signal.h"
 #include "sdk/MediationSdk.h"
 
 #include <string>
@@ -31,7 +31,7 @@ private:
     void Load();
 
     sdk::MediationSdk& mediation_;
-    std::vector<sdk::AdConnection> connections_;
+    std::vector<eng::Connection> connections_;
 };
 
 } // namespace mivo

@@ -5,8 +5,8 @@
 #include "ads/InterstitialVideoMgr.h"
 #include "ads/VideoMgr.h"
 #include "engine/Scene.h"
+#include "engine/Signal.h"
 #include "sdk/AdNetwork.h"
-#include "sdk/AdSignal.h"
 #include "sdk/MediationSdk.h"
 
 #include <functional>
@@ -106,7 +106,7 @@ private:
     void OnMediationInit();
     void PumpSlots();
 
-    sdk::AdConnection mediationInit_;
+    eng::Connection mediationInit_;
     bool leftApp_ = false;
 };
 

@@ -56,7 +56,7 @@ tk::Component* BuildWindow(tk::Stage& stage) {
             auto* title = button->AddChild(std::make_unique<tk::TextField>());
             title->SetName("title");
             title->SetSize({36, 80});
-            button->onClick.Add([](tk::EventContext&) {});
+            button->onClick.Add([](tk::EventContext&) {}).Release();
         }
     }
     return window;

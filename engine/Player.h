@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/Lifetime.h"
 #include "engine/Scene.h"
 
 #include <chrono>
@@ -59,6 +60,9 @@ public:
 
     /// The running player, or null.
     static Player* Current();
+    /// Tells whether this player still exists, for services whose steps outlive a frame; a
+    /// new player may later sit at the same address.
+    Lifetime::Observer Watch() const { return lifetime_.Watch(); }
 
     /// The scene this player runs.
     Scene& GetScene() { return scene_; }
@@ -114,6 +118,7 @@ private:
     bool quitRequested_ = false;
     bool focused_ = true;
     bool paused_ = false;
+    Lifetime lifetime_;
 };
 
 } // namespace eng

@@ -135,27 +135,25 @@ public:
     }
 
 private:
-    // Hooks the pump into the running player's Update phase. The step holds a token; when the
-    // player is destroyed its steps go with it, the token expires, and we know that transfers
-    // started under that player can never be delivered.
+    // Hooks the pump into the running player's Update phase. When that player is destroyed
+    // its steps go with it, and we know that transfers started under it can never be delivered.
     bool Attach() {
         Player* player = Player::Current();
         if (!player)
             return false;
-        if (!attachment_.expired() && player_ == player)
+        if (!attachment_.Expired() && player_ == player)
             return true;
-        if (!attachment_.expired())
+        if (!attachment_.Expired())
             player_->RemoveStep(stepHandle_);
         DropAll();
-        auto token = std::make_shared<int>(0);
-        attachment_ = token;
+        attachment_ = player->Watch();
         player_ = player;
-        stepHandle_ = player->AddStep(FramePhase::Update, [this, token] { Pump(); });
+        stepHandle_ = player->AddStep(FramePhase::Update, [this] { Pump(); });
         return true;
     }
 
     void DropIfDetached() {
-        if (attachment_.expired() && !transfers_.empty())
+        if (attachment_.Expired() && !transfers_.empty())
             DropAll();
     }
 
@@ -336,7 +334,8 @@ private:
 
     CURLM* multi_ = nullptr;
     std::vector<std::unique_ptr<Transfer>> transfers_;
-    std::weak_ptr<int> attachment_;
+    // The player the pump step is attached to.
+    Lifetime::Observer attachment_;
     Player* player_ = nullptr;
     int stepHandle_ = 0;
     WebRequestId nextId_ = 1;

@@ -47,9 +47,9 @@ bool HistoryWnd::OnOpen() {
     isEditor_ = false;
     thumbnails_.clear();
     if (tk::Button* exit = exitBtn_.Get())
-        exit->onClick.Add(Guard([this](tk::EventContext&) { Close(); }));
+        Listen(exit->onClick, [this](tk::EventContext&) { Close(); });
     if (tk::Button* editor = editor_.Get())
-        editor->onClick.Add(Guard([this](tk::EventContext&) { OnEditor(); }));
+        Listen(editor->onClick, [this](tk::EventContext&) { OnEditor(); });
     if (tk::List* list = list_.Get()) {
         list->SetSelectionMode(tk::ListSelection::None);
         list->itemRenderer = Guard([this](int index, tk::Component& cell) { RenderCell(index, cell); });

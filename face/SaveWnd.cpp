@@ -88,7 +88,7 @@ bool SaveWnd::OnOpen() {
 
     const auto route = [this](tk::Button* button, void (SaveWnd::*action)()) {
         if (button != nullptr)
-            button->onClick.Add(Guard([this, action](tk::EventContext&) { (this->*action)(); }));
+            Listen(button->onClick, [this, action](tk::EventContext&) { (this->*action)(); });
     };
     route(removeWaterMarkBtn_.Get(), &SaveWnd::OnRemoveWaterMarkBtn);
     route(exitBtn_.Get(), &SaveWnd::OnExit);

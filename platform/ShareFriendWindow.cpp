@@ -12,7 +12,7 @@ bool ShareFriendWindow::OnOpen() {
     descLab1_ = tk::Ref<tk::Element>(Child("_DescLab1"));
     descLab2_ = tk::Ref<tk::Element>(Child("_DescLab2"));
     if (tk::Button* share = shareBtn_.Get())
-        share->onClick.Add(Guard([this](tk::EventContext&) { OnShareBtn(); }));
+        Listen(share->onClick, [this](tk::EventContext&) { OnShareBtn(); });
     return UIBase::OnOpen();
 }
 

@@ -4,8 +4,6 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
-#include <memory>
-#include <utility>
 
 namespace sdk {
 
@@ -27,26 +25,6 @@ public:
 private:
     std::deque<std::function<void()>> events_;
     std::uint64_t clears_ = 0;
-};
-
-/// A liveness token for SDK objects whose events wait in a queue: a guarded event posted by an
-/// object that is gone by delivery time is dropped instead of touching freed memory.
-class AdLifetime {
-public:
-    AdLifetime() = default;
-    AdLifetime(const AdLifetime&) : token_(std::make_shared<char>()) {}
-    AdLifetime& operator=(const AdLifetime&) { return *this; }
-
-    /// Wraps `fn` so that it runs only while this token's owner exists.
-    template <class F> auto Guard(F fn) const {
-        return [weak = std::weak_ptr<char>(token_), fn = std::move(fn)](auto&&... args) mutable {
-            if (!weak.expired())
-                fn(std::forward<decltype(args)>(args)...);
-        };
-    }
-
-private:
-    std::shared_ptr<char> token_ = std::make_shared<char>();
 };
 
 } // namespace sdk

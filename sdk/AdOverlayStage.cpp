@@ -196,7 +196,7 @@ void AdOverlayStage::Rebuild() {
         full->Set(*fullScreen_, countdown_);
         auto close = std::make_unique<CloseArt>();
         close->SetName(CloseName);
-        close->onClick.Add([this](tk::EventContext&) {
+        closeClick_ = close->onClick.Add([this](tk::EventContext&) {
             if (OnCloseClicked)
                 OnCloseClicked();
         });

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/Connection.h"
 #include "sdk/AdOverlayView.h"
 #include "toolkit/Component.h"
 
@@ -54,6 +55,8 @@ private:
     std::optional<AdOverlayFullScreen> fullScreen_;
     AdOverlayCountdown countdown_;
     std::map<int, AdOverlayBanner> banners_;
+    // The close button's listener, which calls this object; it ends with it.
+    eng::Connection closeClick_;
 };
 
 } // namespace sdk

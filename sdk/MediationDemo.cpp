@@ -49,7 +49,7 @@ void MediationDemo::Init(const std::string&, const std::vector<MediationAdUnit>&
     initialized_ = true;
     rewardedKeptAvailable_ =
         std::find(units.begin(), units.end(), MediationAdUnit::RewardedVideo) != units.end();
-    Post([this] { InitCompleted.Raise(); });
+    Post([this] { InitCompleted.Emit(); });
     // The SDK fetches its first rewarded video only once the app has heard of the start.
     if (rewardedKeptAvailable_)
         Post([this] { LoadRewarded(); });
@@ -62,18 +62,16 @@ void MediationDemo::LoadBanner(MediationBannerSize size, MediationBannerPosition
     bannerPosition_ = position;
     bannerLoaded_ = false;
     RefreshBanner();
-    bannerTicket_ = core_->ScheduleLoad([this, weak = std::weak_ptr<char>(alive_)](bool filled) {
-        if (weak.expired())
-            return;
+    bannerTicket_ = core_->ScheduleLoad(lifetime_.Guard([this](bool filled) {
         bannerTicket_ = 0;
         bannerLoaded_ = filled;
         if (filled) {
-            Post([this] { BannerLoaded.Raise(Info(DemoAdFormat::Banner, false)); });
+            Post([this] { BannerLoaded.Emit(Info(DemoAdFormat::Banner, false)); });
         } else {
-            Post([this] { BannerLoadFailed.Raise(NoFill); });
+            Post([this] { BannerLoadFailed.Emit(NoFill); });
         }
         RefreshBanner();
-    });
+    }));
 }
 
 void MediationDemo::DisplayBanner() {
@@ -108,45 +106,38 @@ void MediationDemo::RefreshBanner() {
 void MediationDemo::LoadInterstitial() {
     if (interstitialTicket_ != 0)
         return;
-    interstitialTicket_ = core_->ScheduleLoad([this, weak = std::weak_ptr<char>(alive_)](bool filled) {
-        if (weak.expired())
-            return;
+    interstitialTicket_ = core_->ScheduleLoad(lifetime_.Guard([this](bool filled) {
         interstitialTicket_ = 0;
         interstitialReady_ = filled;
         if (filled)
-            Post([this] { InterstitialReady.Raise(Info(DemoAdFormat::Interstitial, false)); });
+            Post([this] { InterstitialReady.Emit(Info(DemoAdFormat::Interstitial, false)); });
         else
-            Post([this] { InterstitialLoadFailed.Raise(NoFill); });
-    });
+            Post([this] { InterstitialLoadFailed.Emit(NoFill); });
+    }));
 }
 
 void MediationDemo::ShowInterstitial() {
     if (!interstitialReady_) {
-        Post([this] { InterstitialShowFailed.Raise(NotReady, MediationAdInfo{}); });
+        Post([this] { InterstitialShowFailed.Emit(NotReady, MediationAdInfo{}); });
         return;
     }
     DemoAdNetworkCore::Presentation presentation;
     presentation.ad = {AdOverlayKind::Interstitial, SourceName, "interstitial"};
-    presentation.onClosed = [this, weak = std::weak_ptr<char>(alive_)] {
-        if (!weak.expired())
-            Post([this] { InterstitialClosed.Raise(Info(DemoAdFormat::Interstitial, true)); });
-    };
+    presentation.onClosed = lifetime_.Guard(
+        [this] { Post([this] { InterstitialClosed.Emit(Info(DemoAdFormat::Interstitial, true)); }); });
     if (!core_->Present(std::move(presentation))) {
-        Post([this] {
-            InterstitialShowFailed.Raise(AlreadyShowing, Info(DemoAdFormat::Interstitial, false));
-        });
+        Post(
+            [this] { InterstitialShowFailed.Emit(AlreadyShowing, Info(DemoAdFormat::Interstitial, false)); });
         return;
     }
     interstitialReady_ = false;
-    Post([this] { InterstitialOpened.Raise(Info(DemoAdFormat::Interstitial, false)); });
+    Post([this] { InterstitialOpened.Emit(Info(DemoAdFormat::Interstitial, false)); });
 }
 
 void MediationDemo::LoadRewarded() {
     if (rewardedTicket_ != 0 || rewardedAvailable_)
         return;
-    rewardedTicket_ = core_->ScheduleLoad([this, weak = std::weak_ptr<char>(alive_)](bool filled) {
-        if (weak.expired())
-            return;
+    rewardedTicket_ = core_->ScheduleLoad(lifetime_.Guard([this](bool filled) {
         rewardedTicket_ = 0;
         if (!filled) {
             // The SDK keeps trying by itself; the app hears only of changes of availability.
@@ -154,35 +145,32 @@ void MediationDemo::LoadRewarded() {
             return;
         }
         rewardedAvailable_ = true;
-        Post([this] { RewardedAvailable.Raise(Info(DemoAdFormat::Rewarded, false)); });
-    });
+        Post([this] { RewardedAvailable.Emit(Info(DemoAdFormat::Rewarded, false)); });
+    }));
 }
 
 void MediationDemo::ShowRewardedVideo() {
     if (!rewardedAvailable_) {
-        Post([this] { RewardedShowFailed.Raise(NotReady, MediationAdInfo{}); });
+        Post([this] { RewardedShowFailed.Emit(NotReady, MediationAdInfo{}); });
         return;
     }
     DemoAdNetworkCore::Presentation presentation;
     presentation.ad = {AdOverlayKind::Rewarded, SourceName, "rewarded_video"};
-    presentation.onReward = [this, weak = std::weak_ptr<char>(alive_)] {
-        if (!weak.expired())
-            Post([this] { RewardedEarned.Raise(RewardedPlacement, Info(DemoAdFormat::Rewarded, true)); });
-    };
-    presentation.onClosed = [this, weak = std::weak_ptr<char>(alive_)] {
-        if (weak.expired())
-            return;
-        Post([this] { RewardedClosed.Raise(Info(DemoAdFormat::Rewarded, false)); });
+    presentation.onReward = lifetime_.Guard([this] {
+        Post([this] { RewardedEarned.Emit(RewardedPlacement, Info(DemoAdFormat::Rewarded, true)); });
+    });
+    presentation.onClosed = lifetime_.Guard([this] {
+        Post([this] { RewardedClosed.Emit(Info(DemoAdFormat::Rewarded, false)); });
         if (rewardedKeptAvailable_)
             LoadRewarded();
-    };
+    });
     if (!core_->Present(std::move(presentation))) {
-        Post([this] { RewardedShowFailed.Raise(AlreadyShowing, Info(DemoAdFormat::Rewarded, false)); });
+        Post([this] { RewardedShowFailed.Emit(AlreadyShowing, Info(DemoAdFormat::Rewarded, false)); });
         return;
     }
     rewardedAvailable_ = false;
-    Post([this] { RewardedOpened.Raise(Info(DemoAdFormat::Rewarded, false)); });
-    Post([this] { RewardedUnavailable.Raise(); });
+    Post([this] { RewardedOpened.Emit(Info(DemoAdFormat::Rewarded, false)); });
+    Post([this] { RewardedUnavailable.Emit(); });
 }
 
 void MediationDemo::Pump() {

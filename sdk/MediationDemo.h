@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/Lifetime.h"
 #include "sdk/DemoAdNetworkCore.h"
 #include "sdk/MediationSdk.h"
 
@@ -41,19 +42,14 @@ public:
 private:
     // Every raise goes through the core's queue so that handlers run in the pump; it is dropped
     // when this object is gone by then.
-    template <class F> void Post(F fn) {
-        core_->Events().Post([weak = std::weak_ptr<char>(alive_), fn = std::move(fn)]() mutable {
-            if (!weak.expired())
-                fn();
-        });
-    }
+    template <class F> void Post(F fn) { core_->Events().Post(lifetime_.Guard(std::move(fn))); }
     void RefreshBanner();
     void LoadRewarded();
     MediationAdInfo Info(DemoAdFormat format, bool withRevenue);
 
     std::shared_ptr<DemoAdNetworkCore> core_;
     // Guards the events this object queues on the shared core.
-    std::shared_ptr<char> alive_ = std::make_shared<char>();
+    eng::Lifetime lifetime_;
     bool initialized_ = false;
     bool paused_ = false;
     bool rewardedKeptAvailable_ = false;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "sdk/AdSignal.h"
+#include "engine/Signal.h"
 
 #include <cstdint>
 #include <optional>
@@ -67,28 +67,28 @@ public:
     /// Advances the SDK and raises its waiting events; called once per frame.
     virtual void Pump() = 0;
 
-    AdSignal<> InitCompleted;
+    eng::Signal<> InitCompleted;
 
-    AdSignal<const MediationAdInfo&> BannerLoaded;
-    AdSignal<const MediationError&> BannerLoadFailed;
-    AdSignal<const MediationAdInfo&> BannerClicked;
-    AdSignal<const MediationAdInfo&> BannerScreenPresented;
-    AdSignal<const MediationAdInfo&> BannerScreenDismissed;
-    AdSignal<const MediationAdInfo&> BannerLeftApplication;
+    eng::Signal<const MediationAdInfo&> BannerLoaded;
+    eng::Signal<const MediationError&> BannerLoadFailed;
+    eng::Signal<const MediationAdInfo&> BannerClicked;
+    eng::Signal<const MediationAdInfo&> BannerScreenPresented;
+    eng::Signal<const MediationAdInfo&> BannerScreenDismissed;
+    eng::Signal<const MediationAdInfo&> BannerLeftApplication;
 
-    AdSignal<const MediationAdInfo&> InterstitialReady;
-    AdSignal<const MediationError&> InterstitialLoadFailed;
-    AdSignal<const MediationAdInfo&> InterstitialOpened;
-    AdSignal<const MediationError&, const MediationAdInfo&> InterstitialShowFailed;
-    AdSignal<const MediationAdInfo&> InterstitialClosed;
+    eng::Signal<const MediationAdInfo&> InterstitialReady;
+    eng::Signal<const MediationError&> InterstitialLoadFailed;
+    eng::Signal<const MediationAdInfo&> InterstitialOpened;
+    eng::Signal<const MediationError&, const MediationAdInfo&> InterstitialShowFailed;
+    eng::Signal<const MediationAdInfo&> InterstitialClosed;
 
-    AdSignal<const MediationAdInfo&> RewardedOpened;
-    AdSignal<const MediationError&, const MediationAdInfo&> RewardedShowFailed;
-    AdSignal<const MediationAdInfo&> RewardedClosed;
-    AdSignal<const MediationAdInfo&> RewardedAvailable;
-    AdSignal<> RewardedUnavailable;
+    eng::Signal<const MediationAdInfo&> RewardedOpened;
+    eng::Signal<const MediationError&, const MediationAdInfo&> RewardedShowFailed;
+    eng::Signal<const MediationAdInfo&> RewardedClosed;
+    eng::Signal<const MediationAdInfo&> RewardedAvailable;
+    eng::Signal<> RewardedUnavailable;
     /// The user earned the reward of the video shown for `placement`.
-    AdSignal<const std::string&, const MediationAdInfo&> RewardedEarned;
+    eng::Signal<const std::string&, const MediationAdInfo&> RewardedEarned;
 };
 
 } // namespace sdk

@@ -277,53 +277,52 @@ void ScriptedMediation::ShowRewardedVideo() {
 }
 
 void ScriptedMediation::FireInitCompleted() {
-    events_.Post([this] { InitCompleted.Raise(); });
+    events_.Post([this] { InitCompleted.Emit(); });
 }
 void ScriptedMediation::FireBannerLoaded(MediationAdInfo info) {
-    events_.Post([this, info = std::move(info)] { BannerLoaded.Raise(info); });
+    events_.Post([this, info = std::move(info)] { BannerLoaded.Emit(info); });
 }
 void ScriptedMediation::FireBannerLoadFailed(MediationError error) {
-    events_.Post([this, error = std::move(error)] { BannerLoadFailed.Raise(error); });
+    events_.Post([this, error = std::move(error)] { BannerLoadFailed.Emit(error); });
 }
 void ScriptedMediation::FireBannerScreenDismissed(MediationAdInfo info) {
-    events_.Post([this, info = std::move(info)] { BannerScreenDismissed.Raise(info); });
+    events_.Post([this, info = std::move(info)] { BannerScreenDismissed.Emit(info); });
 }
 void ScriptedMediation::FireInterstitialReady(MediationAdInfo info) {
     interstitialReady = true;
-    events_.Post([this, info = std::move(info)] { InterstitialReady.Raise(info); });
+    events_.Post([this, info = std::move(info)] { InterstitialReady.Emit(info); });
 }
 void ScriptedMediation::FireInterstitialLoadFailed(MediationError error) {
-    events_.Post([this, error = std::move(error)] { InterstitialLoadFailed.Raise(error); });
+    events_.Post([this, error = std::move(error)] { InterstitialLoadFailed.Emit(error); });
 }
 void ScriptedMediation::FireInterstitialOpened(MediationAdInfo info) {
-    events_.Post([this, info = std::move(info)] { InterstitialOpened.Raise(info); });
+    events_.Post([this, info = std::move(info)] { InterstitialOpened.Emit(info); });
 }
 void ScriptedMediation::FireInterstitialShowFailed(MediationError error) {
-    events_.Post(
-        [this, error = std::move(error)] { InterstitialShowFailed.Raise(error, MediationAdInfo{}); });
+    events_.Post([this, error = std::move(error)] { InterstitialShowFailed.Emit(error, MediationAdInfo{}); });
 }
 void ScriptedMediation::FireInterstitialClosed(MediationAdInfo info) {
-    events_.Post([this, info = std::move(info)] { InterstitialClosed.Raise(info); });
+    events_.Post([this, info = std::move(info)] { InterstitialClosed.Emit(info); });
 }
 void ScriptedMediation::FireRewardedAvailable(MediationAdInfo info) {
     rewardedAvailable = true;
-    events_.Post([this, info = std::move(info)] { RewardedAvailable.Raise(info); });
+    events_.Post([this, info = std::move(info)] { RewardedAvailable.Emit(info); });
 }
 void ScriptedMediation::FireRewardedUnavailable() {
     rewardedAvailable = false;
-    events_.Post([this] { RewardedUnavailable.Raise(); });
+    events_.Post([this] { RewardedUnavailable.Emit(); });
 }
 void ScriptedMediation::FireRewardedOpened(MediationAdInfo info) {
-    events_.Post([this, info = std::move(info)] { RewardedOpened.Raise(info); });
+    events_.Post([this, info = std::move(info)] { RewardedOpened.Emit(info); });
 }
 void ScriptedMediation::FireRewardedShowFailed(MediationError error) {
-    events_.Post([this, error = std::move(error)] { RewardedShowFailed.Raise(error, MediationAdInfo{}); });
+    events_.Post([this, error = std::move(error)] { RewardedShowFailed.Emit(error, MediationAdInfo{}); });
 }
 void ScriptedMediation::FireRewardedClosed(MediationAdInfo info) {
-    events_.Post([this, info = std::move(info)] { RewardedClosed.Raise(info); });
+    events_.Post([this, info = std::move(info)] { RewardedClosed.Emit(info); });
 }
 void ScriptedMediation::FireRewardedEarned(MediationAdInfo info) {
-    events_.Post([this, info = std::move(info)] { RewardedEarned.Raise("DefaultRewardedVideo", info); });
+    events_.Post([this, info = std::move(info)] { RewardedEarned.Emit("DefaultRewardedVideo", info); });
 }
 
 std::optional<double> ScriptedRevenueSink::Event::Number(std::string_view param) const {

@@ -66,28 +66,28 @@ void ShowLayout(cairo_t* cr, PangoLayout* layout, const TextStyle& style, double
 
 CairoPainter::CairoPainter(eng::RenderTarget& target, float scale, PictureCache& cache, Fonts& fonts)
     : target_(&target), cache_(cache), fonts_(fonts) {
-    surface_ = cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(target.Data()),
-                                                   CAIRO_FORMAT_ARGB32, target.Width(), target.Height(),
-                                                   target.Stride());
-    cr_ = cairo_create(surface_);
-    cairo_scale(cr_, scale, scale);
+    surface_.reset(cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(target.Data()),
+                                                       CAIRO_FORMAT_ARGB32, target.Width(), target.Height(),
+                                                       target.Stride()));
+    cr_.reset(cairo_create(surface_.get()));
+    cairo_scale(cr_.get(), scale, scale);
 }
 
 CairoPainter::CairoPainter(cairo_t* cr, PictureCache& cache, Fonts& fonts)
     : cr_(cairo_reference(cr)), cache_(cache), fonts_(fonts) {}
 
 CairoPainter::~CairoPainter() {
-    cairo_destroy(cr_);
-    if (surface_) {
-        cairo_surface_flush(surface_);
-        cairo_surface_destroy(surface_);
-    }
+    // The context goes first, so that the flush finds everything it drew in the surface.
+    cr_.reset();
+    if (surface_)
+        cairo_surface_flush(surface_.get());
+    surface_.reset();
     if (target_)
         target_->MarkChanged();
 }
 
 void CairoPainter::Save() {
-    cairo_save(cr_);
+    cairo_save(cr_.get());
     state_.push_back(state_.back());
 }
 
@@ -97,7 +97,7 @@ void CairoPainter::Restore() {
         return;
     }
     state_.pop_back();
-    cairo_restore(cr_);
+    cairo_restore(cr_.get());
 }
 
 void CairoPainter::Transform(const Affine& t) {
@@ -106,19 +106,19 @@ void CairoPainter::Transform(const Affine& t) {
     // A degenerate transform (scale 0) would put cairo into an error state for good; nothing
     // drawn through it would be visible anyway, so collapse it to an empty clip instead.
     if (cairo_matrix_invert(&m) != CAIRO_STATUS_SUCCESS) {
-        cairo_new_path(cr_);
-        cairo_rectangle(cr_, 0, 0, 0, 0);
-        cairo_clip(cr_);
+        cairo_new_path(cr_.get());
+        cairo_rectangle(cr_.get(), 0, 0, 0, 0);
+        cairo_clip(cr_.get());
         return;
     }
     cairo_matrix_init(&m, t.a, t.b, t.c, t.d, t.tx, t.ty);
-    cairo_transform(cr_, &m);
+    cairo_transform(cr_.get(), &m);
 }
 
 void CairoPainter::ClipRect(const Rect& r) {
-    cairo_new_path(cr_);
-    cairo_rectangle(cr_, r.x, r.y, std::max(r.width, 0.0f), std::max(r.height, 0.0f));
-    cairo_clip(cr_);
+    cairo_new_path(cr_.get());
+    cairo_rectangle(cr_.get(), r.x, r.y, std::max(r.width, 0.0f), std::max(r.height, 0.0f));
+    cairo_clip(cr_.get());
 }
 
 void CairoPainter::MultiplyOpacity(float alpha) {
@@ -130,29 +130,28 @@ void CairoPainter::Desaturate() {
 }
 
 void CairoPainter::PaintGroup() {
-    cairo_pattern_t* group = cairo_pop_group(cr_);
+    const PatternPtr group(cairo_pop_group(cr_.get()));
     if (Grey()) {
         cairo_surface_t* surface = nullptr;
-        if (cairo_pattern_get_surface(group, &surface) == CAIRO_STATUS_SUCCESS)
+        if (cairo_pattern_get_surface(group.get(), &surface) == CAIRO_STATUS_SUCCESS)
             DesaturateSurface(surface);
     }
-    cairo_set_source(cr_, group);
-    cairo_paint_with_alpha(cr_, Opacity());
-    cairo_pattern_destroy(group);
+    cairo_set_source(cr_.get(), group.get());
+    cairo_paint_with_alpha(cr_.get(), Opacity());
 }
 
 float CairoPainter::DeviceScale() const {
     cairo_matrix_t m;
-    cairo_get_matrix(cr_, &m);
+    cairo_get_matrix(cr_.get(), &m);
     return static_cast<float>(std::sqrt(std::abs(m.xx * m.yy - m.xy * m.yx)));
 }
 
 void CairoPainter::SetSource(const Color& c) {
     if (Grey()) {
         const double l = 0.299 * c.r + 0.587 * c.g + 0.114 * c.b;
-        cairo_set_source_rgba(cr_, l, l, l, c.a * Opacity());
+        cairo_set_source_rgba(cr_.get(), l, l, l, c.a * Opacity());
     } else {
-        cairo_set_source_rgba(cr_, c.r, c.g, c.b, c.a * Opacity());
+        cairo_set_source_rgba(cr_.get(), c.r, c.g, c.b, c.a * Opacity());
     }
 }
 
@@ -162,15 +161,15 @@ void CairoPainter::DrawPicture(const Picture& picture, const Rect& dest, bool fl
     if (!raster || Opacity() <= 0 || dest.width == 0 || dest.height == 0 || natural.x <= 0 || natural.y <= 0)
         return;
     double cx0, cy0, cx1, cy1;
-    cairo_clip_extents(cr_, &cx0, &cy0, &cx1, &cy1);
+    cairo_clip_extents(cr_.get(), &cx0, &cy0, &cx1, &cy1);
     if (cx1 <= cx0 || cy1 <= cy0)
         return;
 
-    const cairo_matrix_t d = DestMatrix(cr_, dest, flipX, flipY);
-    cairo_save(cr_);
-    cairo_identity_matrix(cr_);
+    const cairo_matrix_t d = DestMatrix(cr_.get(), dest, flipX, flipY);
+    cairo_save(cr_.get());
+    cairo_identity_matrix(cr_.get());
     double vx0, vy0, vx1, vy1; // the clip in device pixels
-    cairo_clip_extents(cr_, &vx0, &vy0, &vx1, &vy1);
+    cairo_clip_extents(cr_.get(), &vx0, &vy0, &vx1, &vy1);
 
     if (NearZero(d.yx) && NearZero(d.xy)) {
         // Axis-aligned: a raster of the exact device size, composed at whole pixels.
@@ -188,19 +187,19 @@ void CairoPainter::DrawPicture(const Picture& picture, const Rect& dest, bool fl
         if (pw > 0 && ph > 0 && visible) {
             if (pw > MaxRasterSide || ph > MaxRasterSide ||
                 (area > LargeRasterPixels && area > 4 * visibleArea)) {
-                cairo_set_matrix(cr_, &d);
-                cairo_push_group(cr_);
-                raster->DrawDirect(cr_);
+                cairo_set_matrix(cr_.get(), &d);
+                cairo_push_group(cr_.get());
+                raster->DrawDirect(cr_.get());
                 PaintGroup();
                 ++stats_.vectorDraws;
             } else if (SurfacePtr image = cache_.Raster(*raster, static_cast<int>(pw), static_cast<int>(ph),
                                                         fx, fy, Grey())) {
-                cairo_set_source_surface(cr_, image.get(), static_cast<double>(left),
+                cairo_set_source_surface(cr_.get(), image.get(), static_cast<double>(left),
                                          static_cast<double>(top));
-                cairo_rectangle(cr_, static_cast<double>(left), static_cast<double>(top),
+                cairo_rectangle(cr_.get(), static_cast<double>(left), static_cast<double>(top),
                                 static_cast<double>(pw), static_cast<double>(ph));
-                cairo_clip(cr_);
-                cairo_paint_with_alpha(cr_, Opacity());
+                cairo_clip(cr_.get());
+                cairo_paint_with_alpha(cr_.get(), Opacity());
                 ++stats_.blits;
             }
         }
@@ -211,16 +210,16 @@ void CairoPainter::DrawPicture(const Picture& picture, const Rect& dest, bool fl
         if (SurfacePtr image = cache_.Raster(*raster, pw, ph, false, false, Grey())) {
             cairo_matrix_t m;
             cairo_matrix_init(&m, d.xx / pw, d.yx / pw, d.xy / ph, d.yy / ph, d.x0, d.y0);
-            cairo_set_matrix(cr_, &m);
-            cairo_set_source_surface(cr_, image.get(), 0, 0);
-            cairo_pattern_set_filter(cairo_get_source(cr_), CAIRO_FILTER_BILINEAR);
-            cairo_rectangle(cr_, 0, 0, pw, ph);
-            cairo_clip(cr_);
-            cairo_paint_with_alpha(cr_, Opacity());
+            cairo_set_matrix(cr_.get(), &m);
+            cairo_set_source_surface(cr_.get(), image.get(), 0, 0);
+            cairo_pattern_set_filter(cairo_get_source(cr_.get()), CAIRO_FILTER_BILINEAR);
+            cairo_rectangle(cr_.get(), 0, 0, pw, ph);
+            cairo_clip(cr_.get());
+            cairo_paint_with_alpha(cr_.get(), Opacity());
             ++stats_.scaledDraws;
         }
     }
-    cairo_restore(cr_);
+    cairo_restore(cr_.get());
 }
 
 std::shared_ptr<const TextLayout> CairoPainter::FitLayout(std::string_view text, const TextStyle& style,
@@ -267,12 +266,12 @@ void CairoPainter::DrawText(std::string_view text, const TextStyle& style, const
     const float strokePx = style.strokeWidth > 0 ? style.strokeWidth * scale : 0;
 
     cairo_matrix_t m;
-    cairo_get_matrix(cr_, &m);
+    cairo_get_matrix(cr_.get(), &m);
     const bool upright =
         NearZero(m.yx) && NearZero(m.xy) && m.xx > 0 && m.yy > 0 && std::abs(m.xx - m.yy) < 1e-3 * m.xx;
     if (upright) {
         double x = box.x + ox, y = box.y + oy;
-        cairo_user_to_device(cr_, &x, &y);
+        cairo_user_to_device(cr_.get(), &x, &y);
         const double originX = std::round(x), originY = std::round(y);
         const double margin = std::ceil(strokePx) + 1;
         const double inkLeft = std::floor(layout->InkX() - margin),
@@ -285,33 +284,34 @@ void CairoPainter::DrawText(std::string_view text, const TextStyle& style, const
         SurfacePtr image = cache_.Find(key);
         if (!image) {
             image.reset(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, rw, rh));
-            cairo_t* tcr = cairo_create(image.get());
-            cairo_translate(tcr, -inkLeft, -inkTop);
-            ShowLayout(tcr, layout->Get(), style, strokePx);
-            cairo_destroy(tcr);
+            {
+                const CairoPtr tcr(cairo_create(image.get()));
+                cairo_translate(tcr.get(), -inkLeft, -inkTop);
+                ShowLayout(tcr.get(), layout->Get(), style, strokePx);
+            }
             if (Grey())
                 DesaturateSurface(image.get());
             cache_.Store(key, image.get());
         }
-        cairo_save(cr_);
-        cairo_identity_matrix(cr_);
-        cairo_set_source_surface(cr_, image.get(), originX + inkLeft, originY + inkTop);
-        cairo_rectangle(cr_, originX + inkLeft, originY + inkTop, rw, rh);
-        cairo_clip(cr_);
-        cairo_paint_with_alpha(cr_, Opacity());
-        cairo_restore(cr_);
+        cairo_save(cr_.get());
+        cairo_identity_matrix(cr_.get());
+        cairo_set_source_surface(cr_.get(), image.get(), originX + inkLeft, originY + inkTop);
+        cairo_rectangle(cr_.get(), originX + inkLeft, originY + inkTop, rw, rh);
+        cairo_clip(cr_.get());
+        cairo_paint_with_alpha(cr_.get(), Opacity());
+        cairo_restore(cr_.get());
         ++stats_.textBlits;
         return;
     }
 
     // Rotated, mirrored or unevenly scaled: draw the glyphs through the transform.
-    cairo_save(cr_);
-    cairo_translate(cr_, box.x + ox, box.y + oy);
-    cairo_scale(cr_, 1.0 / scale, 1.0 / scale);
-    cairo_push_group(cr_);
-    ShowLayout(cr_, layout->Get(), style, strokePx);
+    cairo_save(cr_.get());
+    cairo_translate(cr_.get(), box.x + ox, box.y + oy);
+    cairo_scale(cr_.get(), 1.0 / scale, 1.0 / scale);
+    cairo_push_group(cr_.get());
+    ShowLayout(cr_.get(), layout->Get(), style, strokePx);
     PaintGroup();
-    cairo_restore(cr_);
+    cairo_restore(cr_.get());
     ++stats_.textDraws;
 }
 
@@ -324,19 +324,19 @@ Vec2 CairoPainter::MeasureText(std::string_view text, const TextStyle& style, fl
 }
 
 void CairoPainter::RoundedRectPath(const Rect& r, float radius) {
-    cairo_new_path(cr_);
+    cairo_new_path(cr_.get());
     const double rad = std::min<double>(radius, std::min(std::abs(r.width), std::abs(r.height)) / 2);
     if (rad <= 0) {
-        cairo_rectangle(cr_, r.x, r.y, r.width, r.height);
+        cairo_rectangle(cr_.get(), r.x, r.y, r.width, r.height);
         return;
     }
     const double x0 = r.x, y0 = r.y, x1 = r.x + r.width, y1 = r.y + r.height;
     constexpr double pi = std::numbers::pi;
-    cairo_arc(cr_, x1 - rad, y0 + rad, rad, -pi / 2, 0);
-    cairo_arc(cr_, x1 - rad, y1 - rad, rad, 0, pi / 2);
-    cairo_arc(cr_, x0 + rad, y1 - rad, rad, pi / 2, pi);
-    cairo_arc(cr_, x0 + rad, y0 + rad, rad, pi, 3 * pi / 2);
-    cairo_close_path(cr_);
+    cairo_arc(cr_.get(), x1 - rad, y0 + rad, rad, -pi / 2, 0);
+    cairo_arc(cr_.get(), x1 - rad, y1 - rad, rad, 0, pi / 2);
+    cairo_arc(cr_.get(), x0 + rad, y1 - rad, rad, pi / 2, pi);
+    cairo_arc(cr_.get(), x0 + rad, y0 + rad, rad, pi, 3 * pi / 2);
+    cairo_close_path(cr_.get());
 }
 
 void CairoPainter::FillRect(const Rect& r, const Color& color, float radius) {
@@ -344,7 +344,7 @@ void CairoPainter::FillRect(const Rect& r, const Color& color, float radius) {
         return;
     RoundedRectPath(r, radius);
     SetSource(color);
-    cairo_fill(cr_);
+    cairo_fill(cr_.get());
 }
 
 void CairoPainter::StrokeRect(const Rect& r, const Color& color, float lineWidth, float radius) {
@@ -355,21 +355,21 @@ void CairoPainter::StrokeRect(const Rect& r, const Color& color, float lineWidth
     RoundedRectPath({r.x + inset, r.y + inset, r.width - 2 * inset, r.height - 2 * inset},
                     std::max(radius - inset, 0.0f));
     SetSource(color);
-    cairo_set_line_width(cr_, lineWidth);
-    cairo_stroke(cr_);
+    cairo_set_line_width(cr_.get(), lineWidth);
+    cairo_stroke(cr_.get());
 }
 
 void CairoPainter::FillEllipse(const Rect& r, const Color& color) {
     if (r.width <= 0 || r.height <= 0 || Opacity() <= 0)
         return;
-    cairo_new_path(cr_);
-    cairo_save(cr_);
-    cairo_translate(cr_, r.x + r.width / 2, r.y + r.height / 2);
-    cairo_scale(cr_, r.width / 2, r.height / 2);
-    cairo_arc(cr_, 0, 0, 1, 0, 2 * std::numbers::pi);
-    cairo_restore(cr_);
+    cairo_new_path(cr_.get());
+    cairo_save(cr_.get());
+    cairo_translate(cr_.get(), r.x + r.width / 2, r.y + r.height / 2);
+    cairo_scale(cr_.get(), r.width / 2, r.height / 2);
+    cairo_arc(cr_.get(), 0, 0, 1, 0, 2 * std::numbers::pi);
+    cairo_restore(cr_.get());
     SetSource(color);
-    cairo_fill(cr_);
+    cairo_fill(cr_.get());
 }
 
 } // namespace tk

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "toolkit/CairoPtr.h"
 #include "toolkit/Fonts.h"
 #include "toolkit/Painter.h"
 #include "toolkit/PictureCache.h"
@@ -54,7 +55,7 @@ public:
     void FillEllipse(const Rect& r, const Color& color) override;
 
     /// The cairo context painted into.
-    cairo_t* Context() const { return cr_; }
+    cairo_t* Context() const { return cr_.get(); }
     const Stats& GetStats() const { return stats_; }
 
 private:
@@ -72,8 +73,8 @@ private:
     std::shared_ptr<const TextLayout> FitLayout(std::string_view text, const TextStyle& style,
                                                 const Rect& box, float scale);
 
-    cairo_t* cr_ = nullptr;
-    cairo_surface_t* surface_ = nullptr; // owned when painting into a render target
+    CairoPtr cr_;
+    SurfacePtr surface_; // set when painting into a render target
     eng::RenderTarget* target_ = nullptr;
     PictureCache& cache_;
     Fonts& fonts_;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/Connection.h"
+#include "engine/Signal.h"
 #include "toolkit/Geometry.h"
 
 #include <cstdint>
@@ -67,16 +69,16 @@ private:
 
 using EventHandler = std::function<void(EventContext&)>;
 
-/// A list of listeners for one kind of event. Listeners added while the slot runs wait for the
-/// next event; listeners removed while it runs are skipped at once.
+/// A list of listeners for one kind of event, run in the order they were added until one stops
+/// propagation. A listener added while the slot runs waits for the next event; one removed
+/// while it runs (its connection ended, or the slot cleared or set) is skipped at once.
 class EventSlot {
 public:
-    /// Adds a listener; returns a handle for Remove.
-    int Add(EventHandler handler);
-    /// Replaces every listener by this one (an empty handler just clears the slot).
+    /// Adds a listener; it stays while the returned connection lives.
+    [[nodiscard]] eng::Connection Add(EventHandler handler);
+    /// Replaces every listener by this one, kept for the slot's life (an empty handler just
+    /// clears the slot).
     void Set(EventHandler handler);
-    /// Removes one listener; unknown handles are ignored.
-    void Remove(int handle);
     /// Removes every listener.
     void Clear();
     /// True when no listener is registered.
@@ -85,13 +87,7 @@ public:
     void Invoke(EventContext& context);
 
 private:
-    struct Entry {
-        int handle;
-        EventHandler handler;
-    };
-    std::vector<Entry> entries_;
-    int nextHandle_ = 1;
-    int running_ = 0;
+    eng::Signal<EventContext&> listeners_;
 };
 
 } // namespace tk

@@ -1,6 +1,7 @@
 #include "toolkit/Fonts.h"
 
 #include "engine/Log.h"
+#include "toolkit/CairoPtr.h"
 #include "toolkit/TextMarkup.h"
 
 #include <algorithm>
@@ -14,6 +15,9 @@ namespace tk {
 namespace {
 
 constexpr std::size_t MaxLayouts = 1024;
+
+using AttrListPtr = HandlePtr<PangoAttrList, pango_attr_list_unref>;
+using FcPatternPtr = HandlePtr<FcPattern, FcPatternDestroy>;
 
 bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
@@ -68,9 +72,10 @@ guint16 Channel16(float c) {
 
 } // namespace
 
-TextLayout::TextLayout(PangoLayout* layout, std::string key) : layout_(layout), key_(std::move(key)) {
+TextLayout::TextLayout(GObjectPtr<PangoLayout> layout, std::string key)
+    : layout_(std::move(layout)), key_(std::move(key)) {
     PangoRectangle ink, logical;
-    pango_layout_get_extents(layout_, &ink, &logical);
+    pango_layout_get_extents(layout_.get(), &ink, &logical);
     const float unit = 1.0f / PANGO_SCALE;
     width_ = static_cast<float>(logical.width) * unit;
     height_ = static_cast<float>(logical.height) * unit;
@@ -80,42 +85,28 @@ TextLayout::TextLayout(PangoLayout* layout, std::string key) : layout_(layout), 
     inkHeight_ = static_cast<float>(ink.height) * unit;
 }
 
-TextLayout::~TextLayout() {
-    g_object_unref(layout_);
-}
-
 Fonts& Fonts::Shared() {
     static Fonts fonts;
     return fonts;
 }
 
-Fonts::Fonts() {
-    fontMap_ = pango_cairo_font_map_new();
+Fonts::Fonts() : fontMap_(pango_cairo_font_map_new()) {
     Rebuild();
     SetDefaultFont(defaultFont_);
 }
 
-Fonts::~Fonts() {
-    ClearLayouts();
-    if (context_)
-        g_object_unref(context_);
-    if (fontMap_)
-        g_object_unref(fontMap_);
-}
+Fonts::~Fonts() = default;
 
 void Fonts::Rebuild() {
     ClearLayouts();
-    if (context_)
-        g_object_unref(context_);
-    context_ = pango_font_map_create_context(fontMap_);
-    cairo_font_options_t* options = cairo_font_options_create();
-    cairo_font_options_set_antialias(options, CAIRO_ANTIALIAS_GRAY);
-    cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_SLIGHT);
-    cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
-    pango_cairo_context_set_font_options(context_, options);
-    cairo_font_options_destroy(options);
-    pango_context_set_round_glyph_positions(context_, FALSE);
-    pango_context_set_language(context_, pango_language_from_string(language_.c_str()));
+    context_.reset(pango_font_map_create_context(fontMap_.get()));
+    const FontOptionsPtr options(cairo_font_options_create());
+    cairo_font_options_set_antialias(options.get(), CAIRO_ANTIALIAS_GRAY);
+    cairo_font_options_set_hint_style(options.get(), CAIRO_HINT_STYLE_SLIGHT);
+    cairo_font_options_set_hint_metrics(options.get(), CAIRO_HINT_METRICS_OFF);
+    pango_cairo_context_set_font_options(context_.get(), options.get());
+    pango_context_set_round_glyph_positions(context_.get(), FALSE);
+    pango_context_set_language(context_.get(), pango_language_from_string(language_.c_str()));
 }
 
 void Fonts::SetDefaultFont(std::string name) {
@@ -155,25 +146,24 @@ void Fonts::SetLanguage(std::string tag) {
 bool Fonts::HasFamily(std::string_view family) {
     if (family.empty())
         return false;
-    FcPattern* pattern = FcPatternCreate();
+    const FcPatternPtr pattern(FcPatternCreate());
     const std::string name(family);
-    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(name.c_str()));
-    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
-    FcDefaultSubstitute(pattern);
+    FcPatternAddString(pattern.get(), FC_FAMILY, reinterpret_cast<const FcChar8*>(name.c_str()));
+    FcConfigSubstitute(nullptr, pattern.get(), FcMatchPattern);
+    FcDefaultSubstitute(pattern.get());
     FcResult result = FcResultNoMatch;
-    FcPattern* match = FcFontMatch(nullptr, pattern, &result);
+    const FcPatternPtr match(FcFontMatch(nullptr, pattern.get(), &result));
     bool found = false;
     if (match) {
         FcChar8* matched = nullptr;
-        for (int i = 0; !found && FcPatternGetString(match, FC_FAMILY, i, &matched) == FcResultMatch; ++i)
+        for (int i = 0; !found && FcPatternGetString(match.get(), FC_FAMILY, i, &matched) == FcResultMatch;
+             ++i)
             found = EqualsIgnoreCase(reinterpret_cast<const char*>(matched), family);
-        FcPatternDestroy(match);
     }
-    FcPatternDestroy(pattern);
     return found;
 }
 
-PangoFontDescription* Fonts::Describe(std::string_view fontName, bool bold, float pixelSize) const {
+FontDescriptionPtr Fonts::Describe(std::string_view fontName, bool bold, float pixelSize) const {
     FontName font = SplitFontName(fontName.empty() ? std::string_view(defaultFont_) : fontName);
     if (!Installed(font.family))
         font = {"Sans", font.weight};
@@ -181,11 +171,11 @@ PangoFontDescription* Fonts::Describe(std::string_view fontName, bool bold, floa
     // the choice the same on every machine.
     const std::string families =
         fmt::format("{},{},Noto Sans Arabic,Noto Sans,Sans", font.family, cjkFamily_);
-    PangoFontDescription* description = pango_font_description_new();
-    pango_font_description_set_family(description, families.c_str());
-    pango_font_description_set_weight(description,
+    FontDescriptionPtr description(pango_font_description_new());
+    pango_font_description_set_family(description.get(), families.c_str());
+    pango_font_description_set_weight(description.get(),
                                       bold ? std::max(font.weight, PANGO_WEIGHT_BOLD) : font.weight);
-    pango_font_description_set_absolute_size(description, std::max(pixelSize, 1.0f) * PANGO_SCALE);
+    pango_font_description_set_absolute_size(description.get(), std::max(pixelSize, 1.0f) * PANGO_SCALE);
     return description;
 }
 
@@ -205,34 +195,30 @@ std::shared_ptr<const TextLayout> Fonts::Layout(std::string_view text, const Tex
     ++made_;
 
     // Broken UTF-8 from a file would make pango drop the whole text; show what is valid.
-    gchar* valid = g_utf8_make_valid(text.data(), static_cast<gssize>(text.size()));
-    const MarkedText marked = TextMarkup::Parse(valid);
-    g_free(valid);
+    const GCharPtr valid(g_utf8_make_valid(text.data(), static_cast<gssize>(text.size())));
+    const MarkedText marked = TextMarkup::Parse(valid.get());
 
-    PangoLayout* layout = pango_layout_new(context_);
+    GObjectPtr<PangoLayout> owned(pango_layout_new(context_.get()));
+    PangoLayout* layout = owned.get();
     // Text goes in as plain text with colour attributes, never as pango markup: a "<" or "&"
     // in a translation is shown, not interpreted.
     pango_layout_set_text(layout, marked.text.data(), static_cast<int>(marked.text.size()));
-    PangoAttrList* attrs = pango_attr_list_new();
+    const AttrListPtr attrs(pango_attr_list_new());
     for (const TextSpan& span : marked.spans) {
         const Color& c = *span.color;
         PangoAttribute* fg = pango_attr_foreground_new(Channel16(c.r), Channel16(c.g), Channel16(c.b));
         fg->start_index = static_cast<guint>(span.begin);
         fg->end_index = static_cast<guint>(span.end);
-        pango_attr_list_insert(attrs, fg);
+        pango_attr_list_insert(attrs.get(), fg);
         if (c.a < 1) {
             PangoAttribute* alpha = pango_attr_foreground_alpha_new(std::max<guint16>(1, Channel16(c.a)));
             alpha->start_index = fg->start_index;
             alpha->end_index = fg->end_index;
-            pango_attr_list_insert(attrs, alpha);
+            pango_attr_list_insert(attrs.get(), alpha);
         }
     }
-    pango_layout_set_attributes(layout, attrs);
-    pango_attr_list_unref(attrs);
-
-    PangoFontDescription* description = Describe(style.font, style.bold, pixelSize);
-    pango_layout_set_font_description(layout, description);
-    pango_font_description_free(description);
+    pango_layout_set_attributes(layout, attrs.get());
+    pango_layout_set_font_description(layout, Describe(style.font, style.bold, pixelSize).get());
     if (style.wrap) {
         pango_layout_set_width(layout, static_cast<int>(wrapPixels * PANGO_SCALE));
         pango_layout_set_wrap(layout, PANGO_WRAP_WORD_CHAR);
@@ -242,7 +228,7 @@ std::shared_ptr<const TextLayout> Fonts::Layout(std::string_view text, const Tex
     pango_layout_set_alignment(layout, ToPango(style.align, rtl));
     pango_layout_set_spacing(layout, static_cast<int>(spacing * PANGO_SCALE));
 
-    auto result = std::make_shared<const TextLayout>(layout, key);
+    auto result = std::make_shared<const TextLayout>(std::move(owned), key);
     lru_.push_front(result);
     layouts_[std::move(key)] = lru_.begin();
     while (lru_.size() > MaxLayouts) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "toolkit/GObjectPtr.h"
+#include "toolkit/HandlePtr.h"
 #include "toolkit/Painter.h"
 
 #include <cstddef>
@@ -12,16 +14,16 @@
 
 namespace tk {
 
+/// Owns a pango font description.
+using FontDescriptionPtr = HandlePtr<PangoFontDescription, pango_font_description_free>;
+
 /// A laid-out text at one pixel size, shared from the layout cache. Immutable.
 class TextLayout {
 public:
-    TextLayout(PangoLayout* layout, std::string key);
-    ~TextLayout();
-    TextLayout(const TextLayout&) = delete;
-    TextLayout& operator=(const TextLayout&) = delete;
+    TextLayout(GObjectPtr<PangoLayout> layout, std::string key);
 
     /// The pango layout (do not change it: it is shared).
-    PangoLayout* Get() const { return layout_; }
+    PangoLayout* Get() const { return layout_.get(); }
     /// The cache key: text, font, pixel size and layout settings.
     const std::string& Key() const { return key_; }
     /// Logical size in device pixels.
@@ -34,7 +36,7 @@ public:
     float InkHeight() const { return inkHeight_; }
 
 private:
-    PangoLayout* layout_;
+    GObjectPtr<PangoLayout> layout_;
     std::string key_;
     float width_ = 0, height_ = 0;
     float inkX_ = 0, inkY_ = 0, inkWidth_ = 0, inkHeight_ = 0;
@@ -64,8 +66,8 @@ public:
 
     /// Whether fontconfig has a font of this family ("Dosis", "Noto Sans Arabic").
     static bool HasFamily(std::string_view family);
-    /// The pango font description for a font name at a pixel size (caller frees it).
-    PangoFontDescription* Describe(std::string_view fontName, bool bold, float pixelSize) const;
+    /// The pango font description for a font name at a pixel size.
+    FontDescriptionPtr Describe(std::string_view fontName, bool bold, float pixelSize) const;
 
     /// The layout of `text` (with its colour markup) in `style` at `scale` device pixels per UI
     /// unit; wrapped at `wrapWidth` UI units when the style wraps. Cached by text and style.
@@ -82,8 +84,8 @@ private:
     // Whether fontconfig has the family; asked once per family, and a missing one logged once.
     bool Installed(const std::string& family) const;
 
-    PangoFontMap* fontMap_ = nullptr;
-    PangoContext* context_ = nullptr;
+    GObjectPtr<PangoFontMap> fontMap_;
+    GObjectPtr<PangoContext> context_;
     std::string defaultFont_ = "DOSIS-SEMIBOLD";
     mutable std::unordered_map<std::string, bool> installed_;
     std::string language_ = "en";

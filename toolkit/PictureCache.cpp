@@ -65,7 +65,8 @@ SurfacePtr ScaleSurface(cairo_surface_t* source, int width, int height, bool fli
     SurfacePtr out(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height));
     if (cairo_surface_status(out.get()) != CAIRO_STATUS_SUCCESS || sw <= 0 || sh <= 0)
         return nullptr;
-    cairo_t* cr = cairo_create(out.get());
+    const CairoPtr context(cairo_create(out.get()));
+    cairo_t* cr = context.get();
     MirrorTransform(cr, width, height, flipX, flipY);
     cairo_scale(cr, static_cast<double>(width) / sw, static_cast<double>(height) / sh);
     cairo_set_source_surface(cr, source, 0, 0);
@@ -74,7 +75,6 @@ SurfacePtr ScaleSurface(cairo_surface_t* source, int width, int height, bool fli
     cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
     cairo_rectangle(cr, 0, 0, sw, sh);
     cairo_fill(cr);
-    cairo_destroy(cr);
     return out;
 }
 
@@ -104,11 +104,12 @@ SurfacePtr DesaturatedCopy(cairo_surface_t* surface) {
         return nullptr;
     const int w = cairo_image_surface_get_width(surface), h = cairo_image_surface_get_height(surface);
     SurfacePtr copy(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h));
-    cairo_t* cr = cairo_create(copy.get());
-    cairo_set_source_surface(cr, surface, 0, 0);
-    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
-    cairo_paint(cr);
-    cairo_destroy(cr);
+    {
+        const CairoPtr cr(cairo_create(copy.get()));
+        cairo_set_source_surface(cr.get(), surface, 0, 0);
+        cairo_set_operator(cr.get(), CAIRO_OPERATOR_SOURCE);
+        cairo_paint(cr.get());
+    }
     DesaturateSurface(copy.get());
     return copy;
 }

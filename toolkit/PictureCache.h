@@ -1,5 +1,6 @@
 #pragma once
 
+#include "toolkit/CairoPtr.h"
 #include "toolkit/Painter.h"
 
 #include <cairo.h>
@@ -15,12 +16,6 @@ class Texture;
 }
 
 namespace tk {
-
-/// Owns one reference to a cairo surface.
-struct SurfaceDeleter {
-    void operator()(cairo_surface_t* surface) const { cairo_surface_destroy(surface); }
-};
-using SurfacePtr = std::unique_ptr<cairo_surface_t, SurfaceDeleter>;
 
 /// A new reference to a surface (null stays null).
 SurfacePtr ShareSurface(cairo_surface_t* surface);

@@ -2,6 +2,8 @@
 
 #include "engine/Log.h"
 #include "engine/PngCodec.h"
+#include "toolkit/CairoPtr.h"
+#include "toolkit/GObjectPtr.h"
 #include "toolkit/PictureCache.h"
 
 #include <algorithm>
@@ -17,11 +19,8 @@ namespace {
 
 class SvgPicture final : public RasterPicture {
 public:
-    SvgPicture(RsvgHandle* handle, Vec2 size, std::string key)
-        : handle_(handle), size_(size), key_(std::move(key)) {}
-    ~SvgPicture() override { g_object_unref(handle_); }
-    SvgPicture(const SvgPicture&) = delete;
-    SvgPicture& operator=(const SvgPicture&) = delete;
+    SvgPicture(GObjectPtr<RsvgHandle> handle, Vec2 size, std::string key)
+        : handle_(std::move(handle)), size_(size), key_(std::move(key)) {}
 
     Vec2 Size() const override { return size_; }
     const std::string& CacheKey() const override { return key_; }
@@ -30,11 +29,12 @@ public:
         SurfacePtr surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height));
         if (cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS)
             return nullptr;
-        cairo_t* cr = cairo_create(surface.get());
-        MirrorTransform(cr, width, height, flipX, flipY);
-        cairo_scale(cr, width, height);
-        Render(cr);
-        cairo_destroy(cr);
+        {
+            const CairoPtr cr(cairo_create(surface.get()));
+            MirrorTransform(cr.get(), width, height, flipX, flipY);
+            cairo_scale(cr.get(), width, height);
+            Render(cr.get());
+        }
         return surface;
     }
 
@@ -46,20 +46,17 @@ private:
         cairo_save(cr);
         cairo_scale(cr, 1.0 / size_.x, 1.0 / size_.y);
         const RsvgRectangle viewport{0, 0, size_.x, size_.y};
-        GError* error = nullptr;
-        if (!rsvg_handle_render_document(handle_, cr, &viewport, &error)) {
-            if (!warned_) {
-                eng::LogWarning(
-                    fmt::format("Picture {}: cannot render: {}", key_, error ? error->message : "?"));
-                warned_ = true;
-            }
-            if (error)
-                g_error_free(error);
+        GError* raw = nullptr;
+        const bool rendered = rsvg_handle_render_document(handle_.get(), cr, &viewport, &raw);
+        const GErrorPtr error(raw);
+        if (!rendered && !warned_) {
+            eng::LogWarning(fmt::format("Picture {}: cannot render: {}", key_, error ? error->message : "?"));
+            warned_ = true;
         }
         cairo_restore(cr);
     }
 
-    RsvgHandle* handle_;
+    GObjectPtr<RsvgHandle> handle_;
     Vec2 size_;
     std::string key_;
     mutable bool warned_ = false;
@@ -84,35 +81,34 @@ private:
 };
 
 std::shared_ptr<const Picture> LoadSvg(const std::filesystem::path& path, const std::string& key) {
-    GError* error = nullptr;
+    GError* raw = nullptr;
     // Loading through the file keeps its folder as the base: references inside the SVG can
     // reach only files beside it, never arbitrary paths.
-    RsvgHandle* handle = rsvg_handle_new_from_file(path.c_str(), &error);
+    GObjectPtr<RsvgHandle> handle(rsvg_handle_new_from_file(path.c_str(), &raw));
+    const GErrorPtr error(raw);
     if (!handle) {
         eng::LogError(
             fmt::format("Picture {}: not a readable SVG: {}", path.string(), error ? error->message : "?"));
-        if (error)
-            g_error_free(error);
         return nullptr;
     }
-    rsvg_handle_set_dpi(handle, 96);
+    rsvg_handle_set_dpi(handle.get(), 96);
     double w = 0, h = 0;
-    if (!rsvg_handle_get_intrinsic_size_in_pixels(handle, &w, &h) || w <= 0 || h <= 0) {
+    if (!rsvg_handle_get_intrinsic_size_in_pixels(handle.get(), &w, &h) || w <= 0 || h <= 0) {
         gboolean hasWidth = FALSE, hasHeight = FALSE, hasViewBox = FALSE;
         RsvgLength width{}, height{};
         RsvgRectangle viewBox{};
-        rsvg_handle_get_intrinsic_dimensions(handle, &hasWidth, &width, &hasHeight, &height, &hasViewBox,
-                                             &viewBox);
+        rsvg_handle_get_intrinsic_dimensions(handle.get(), &hasWidth, &width, &hasHeight, &height,
+                                             &hasViewBox, &viewBox);
         if (hasViewBox && viewBox.width > 0 && viewBox.height > 0) {
             w = viewBox.width;
             h = viewBox.height;
         } else {
             eng::LogError(fmt::format("Picture {}: the SVG has no size", path.string()));
-            g_object_unref(handle);
             return nullptr;
         }
     }
-    return std::make_shared<SvgPicture>(handle, Vec2{static_cast<float>(w), static_cast<float>(h)}, key);
+    return std::make_shared<SvgPicture>(std::move(handle), Vec2{static_cast<float>(w), static_cast<float>(h)},
+                                        key);
 }
 
 std::shared_ptr<const Picture> LoadPng(const std::filesystem::path& path, const std::string& key) {

@@ -77,11 +77,11 @@ void PinchGesture::Flush() {
 void PinchGesture::Inject(float delta, Vec2 center) {
     if (Active() || host_.Get() == nullptr)
         return;
-    std::weak_ptr<char> alive = alive_;
+    const eng::Lifetime::Observer lifetime = lifetime_.Watch();
     PinchEvent e;
     e.center = center;
     const auto report = [&](const std::function<void(const PinchEvent&)>& handler) {
-        if (alive.expired() || !handler)
+        if (lifetime.Expired() || !handler)
             return;
         auto fn = handler;
         fn(e);
@@ -102,9 +102,9 @@ void PinchGesture::FingerUp(std::int64_t finger) {
     if (!has())
         return;
     // The last moves are reported first; their listener may even destroy the recogniser.
-    std::weak_ptr<char> alive = alive_;
+    const eng::Lifetime::Observer lifetime = lifetime_.Watch();
     Flush();
-    if (alive.expired() || !has())
+    if (lifetime.Expired() || !has())
         return;
     const bool wasActive = Active();
     moved_ = false;

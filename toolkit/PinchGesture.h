@@ -1,10 +1,10 @@
 #pragma once
 
+#include "engine/Lifetime.h"
 #include "toolkit/Element.h"
 
 #include <cstdint>
 #include <functional>
-#include <memory>
 #include <vector>
 
 namespace tk {
@@ -67,7 +67,7 @@ private:
     float startDistance_ = 1;
     float lastScale_ = 1;
     bool moved_ = false;
-    std::shared_ptr<char> alive_ = std::make_shared<char>();
+    eng::Lifetime lifetime_;
 };
 
 } // namespace tk

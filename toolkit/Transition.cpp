@@ -54,10 +54,9 @@ void Transition::Play(int times, float delay, std::function<void()> onComplete) 
         Finish(true);
         return;
     }
-    std::weak_ptr<char> alive = alive_;
-    stage->Tweens().AddTicker(owner_, [this, alive, generation](double seconds) {
+    stage->Tweens().AddTicker(owner_, [this, lifetime = lifetime_.Watch(), generation](double seconds) {
         // The ticker outlives neither the owner (it targets it) nor this transition.
-        if (alive.expired() || generation != generation_ || !playing_)
+        if (lifetime.Expired() || generation != generation_ || !playing_)
             return false;
         Advance(seconds);
         return playing_ && generation == generation_;

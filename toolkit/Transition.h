@@ -1,11 +1,11 @@
 #pragma once
 
+#include "engine/Lifetime.h"
 #include "toolkit/Ease.h"
 #include "toolkit/Element.h"
 
 #include <cstdint>
 #include <functional>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -83,7 +83,7 @@ private:
     int loopsDone_ = 0;
     bool playing_ = false;
     std::uint64_t generation_ = 0;
-    std::shared_ptr<char> alive_ = std::make_shared<char>();
+    eng::Lifetime lifetime_;
 };
 
 } // namespace tk

@@ -19,9 +19,9 @@ tk::Element* ExitWindow::Find(std::string_view name) const {
 bool ExitWindow::OnOpen() {
     quitting_ = false;
     if (tk::Element* ok = Find("OKBtn"))
-        ok->onClick.Add(Guard([this](tk::EventContext&) { OnOk(); }));
+        Listen(ok->onClick, [this](tk::EventContext&) { OnOk(); });
     if (tk::Element* no = Find("NOBtn"))
-        no->onClick.Add(Guard([this](tk::EventContext&) { Close(); }));
+        Listen(no->onClick, [this](tk::EventContext&) { Close(); });
     return UIBase::OnOpen();
 }
 

@@ -36,11 +36,11 @@ bool MainWindow::OnOpen() {
     Dots_ = tk::Ref<tk::Component>(Child<tk::Component>("_Dots"));
     markedDot_ = -1;
     if (tk::Button* male = MaleBtn_.Get())
-        male->onClick.Add(Guard([this](tk::EventContext&) { OnMale(); }));
+        Listen(male->onClick, [this](tk::EventContext&) { OnMale(); });
     if (tk::Button* female = FemaleBtn_.Get())
-        female->onClick.Add(Guard([this](tk::EventContext&) { OnFemail(); }));
+        Listen(female->onClick, [this](tk::EventContext&) { OnFemail(); });
     if (tk::Button* history = HistoryBtn_.Get()) {
-        history->onClick.Add(Guard([this](tk::EventContext&) { OnHistory(); }));
+        Listen(history->onClick, [this](tk::EventContext&) { OnHistory(); });
         history->SetVisible(true);
     }
     if (tk::List* list = List_.Get()) {

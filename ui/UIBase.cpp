@@ -32,7 +32,7 @@ constexpr float PulseSeconds = 0.1f;
 UIBase::UIBase() = default;
 
 UIBase::~UIBase() {
-    alive_.reset();
+    lifetime_.End();
     if (UIRoot::inst != nullptr)
         UIRoot::inst->RemoveChild(this);
     else if (tk::Component* wnd = wnd_.Get())
@@ -237,11 +237,11 @@ void UIBase::InitCloseBtn() {
         return;
     if (auto* close = panel->GetChild<tk::Button>("_CloseBtn")) {
         CloseBtn_ = tk::Ref<tk::Button>(close);
-        close->onClick.Add(Guard([this](tk::EventContext& context) { OnCloseBtn(&context); }));
+        Listen(close->onClick, [this](tk::EventContext& context) { OnCloseBtn(&context); });
     }
     if (CanCloseForBlank_())
         if (tk::Element* blank = panel->GetChild("_Blank"))
-            blank->onClick.Add(Guard([this](tk::EventContext&) { BlankOnClick(); }));
+            Listen(blank->onClick, [this](tk::EventContext&) { BlankOnClick(); });
 }
 
 void UIBase::BlankOnClick() {
@@ -285,7 +285,7 @@ void UIBase::InitCoinBtn() {
     if (coin == nullptr)
         return;
     CoinBtn_ = tk::Ref<tk::Button>(coin);
-    coin->onClick.Add(Guard([this](tk::EventContext&) { OpenShop(); }));
+    Listen(coin->onClick, [this](tk::EventContext&) { OpenShop(); });
     CoinNum_ = Msg::GetCoins();
     coin->SetTitle(std::to_string(CoinNum_));
     if (auto* icon = coin->GetChild<tk::Image>("icon")) {

@@ -1,8 +1,10 @@
 #pragma once
 
 #include "core/IMgr.h"
+#include "engine/Lifetime.h"
 #include "toolkit/Button.h"
 #include "toolkit/Element.h"
+#include "toolkit/Events.h"
 #include "toolkit/Geometry.h"
 #include "toolkit/Image.h"
 #include "toolkit/Loader.h"
@@ -14,6 +16,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace tk {
 class Component;
@@ -48,7 +51,8 @@ class UITransition;
 /// shop), "_BtmPanel" with "title", "_CloseBtn" and "_Blank", and the background loader
 /// "_BgIcon". The open animation is "up_in" or "left_in", the close one "down_out" or
 /// "right_out" to match. Callbacks a window hands to tweens or other managers should go
-/// through Guard, so that they do nothing once the window object is gone.
+/// through Guard, and listeners on its elements through Listen, so that they do nothing once
+/// the window object is gone.
 class UIBase : public IUI, public IAdsStatus, public ITime {
 public:
     /// The size windows are designed at, in UI units.
@@ -113,12 +117,10 @@ public:
     void OpenShop();
 
     /// Wraps a callback so that it does nothing once this window object is destroyed.
-    template <class F> auto Guard(F fn) const {
-        return [alive = std::weak_ptr<char>(alive_), fn = std::move(fn)](auto&&... args) mutable {
-            if (!alive.expired())
-                fn(std::forward<decltype(args)>(args)...);
-        };
-    }
+    template <class F> auto Guard(F fn) const { return lifetime_.Guard(std::move(fn)); }
+    /// Adds a guarded listener to an event of one of this window's elements; the listener
+    /// stays with the element, which the next opening builds afresh.
+    template <class F> void Listen(tk::EventSlot& slot, F fn) { slot.Add(Guard(std::move(fn))).Release(); }
 
     /// The open and close animations of the current component; null before the first opening.
     UITransition* Transition() const { return Transition_.get(); }
@@ -189,7 +191,7 @@ private:
 
     tk::Ref<tk::Component> wnd_;
     bool closing_ = false;
-    std::shared_ptr<char> alive_ = std::make_shared<char>();
+    eng::Lifetime lifetime_;
 };
 
 } // namespace mivo

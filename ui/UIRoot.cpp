@@ -11,6 +11,7 @@
 #include "ui/UIBase.h"
 
 #include <algorithm>
+#include <initializer_list>
 
 namespace mivo {
 
@@ -33,14 +34,13 @@ void UIRoot::InitMgr() {
     // The container is reached only through the windows in it, so touches on bare screen pass
     // through to whatever lies below.
     container->SetOpaque(false);
-    container->onTouchBegin.Add([this](tk::EventContext&) { OnNoUse(); });
-    container->onTouchMove.Add([this](tk::EventContext&) { OnNoUse(); });
-    container->onTouchEnd.Add([this](tk::EventContext&) { OnNoUse(); });
-    container->onClick.Add([](tk::EventContext& context) {
+    for (tk::EventSlot* touch : {&container->onTouchBegin, &container->onTouchMove, &container->onTouchEnd})
+        containerListeners_.push_back(touch->Add([this](tk::EventContext&) { OnNoUse(); }));
+    containerListeners_.push_back(container->onClick.Add([](tk::EventContext& context) {
         // A chain of one is the container itself: a click beside every window.
         if (context.Chain().size() >= 2)
             Msg::PlaySound(ClickSound);
-    });
+    }));
     UIRoot_ = tk::Ref<tk::Component>(container.get());
     if (tk::Stage* stage = tk::Stage::Current()) {
         container->SetSize(stage->Size());

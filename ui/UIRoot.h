@@ -2,6 +2,7 @@
 
 #include "core/IMgr.h"
 #include "core/MessagerBase.h"
+#include "engine/Connection.h"
 #include "toolkit/Element.h"
 
 #include <functional>
@@ -83,6 +84,8 @@ private:
 
     // The container while no stage exists to hold it.
     std::unique_ptr<tk::Component> detached_;
+    // The container's listeners, which call this object; they end with it.
+    std::vector<eng::Connection> containerListeners_;
 };
 
 } // namespace mivo

@@ -1,5 +1,6 @@
 #include "app/WindowInput.h"
 
+#include "engine/Connection.h"
 #include "toolkit/List.h"
 #include "toolkit/Packages.h"
 #include "toolkit/PinchGesture.h"
@@ -27,11 +28,15 @@ protected:
         input.modifiers = [this] { return mods; };
         auto& pad = *stage.Root().AddChild(std::make_unique<tk::Component>());
         pad.SetSize(stage.Size());
-        pad.onTouchBegin.Add([this](tk::EventContext& e) {
+        listeners.push_back(pad.onTouchBegin.Add([this](tk::EventContext& e) {
             seen.push_back({'D', e.Finger(), e.Position()});
-        });
-        pad.onTouchMove.Add([this](tk::EventContext& e) { seen.push_back({'M', e.Finger(), e.Position()}); });
-        pad.onTouchEnd.Add([this](tk::EventContext& e) { seen.push_back({'U', e.Finger(), e.Position()}); });
+        }));
+        listeners.push_back(pad.onTouchMove.Add([this](tk::EventContext& e) {
+            seen.push_back({'M', e.Finger(), e.Position()});
+        }));
+        listeners.push_back(pad.onTouchEnd.Add([this](tk::EventContext& e) {
+            seen.push_back({'U', e.Finger(), e.Position()});
+        }));
         padElement = &pad;
     }
 
@@ -79,6 +84,7 @@ protected:
     WindowInput input;
     std::vector<Seen> seen;
     tk::Component* padElement = nullptr;
+    std::vector<eng::Connection> listeners;
     SDL_TouchID trackpad = 99;
     SDL_Keymod mods = KMOD_NONE;
 };

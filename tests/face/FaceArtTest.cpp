@@ -2,6 +2,8 @@
 // row names pictures that exist and parse, every picture sits where the editor places it at
 // its row's offset, the default faces are complete, and every shape names its colour role.
 
+#include "toolkit/GObjectPtr.h"
+
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
@@ -143,20 +145,18 @@ struct Svg {
 // Parses the picture with the same SVG library the renderer uses.
 bool ParseSvg(const fs::path& path, Svg& out, std::string& error) {
     const std::string data = ReadFile(path);
-    GError* err = nullptr;
-    RsvgHandle* handle =
-        rsvg_handle_new_from_data(reinterpret_cast<const guint8*>(data.data()), data.size(), &err);
+    GError* raw = nullptr;
+    const tk::GObjectPtr<RsvgHandle> handle(
+        rsvg_handle_new_from_data(reinterpret_cast<const guint8*>(data.data()), data.size(), &raw));
+    const tk::GErrorPtr err(raw);
     if (!handle) {
         error = err ? err->message : "unreadable";
-        if (err)
-            g_error_free(err);
         return false;
     }
     gboolean hasWidth = false, hasHeight = false, hasViewBox = false;
     RsvgLength w{}, h{};
     RsvgRectangle vb{};
-    rsvg_handle_get_intrinsic_dimensions(handle, &hasWidth, &w, &hasHeight, &h, &hasViewBox, &vb);
-    g_object_unref(handle);
+    rsvg_handle_get_intrinsic_dimensions(handle.get(), &hasWidth, &w, &hasHeight, &h, &hasViewBox, &vb);
     if (!hasWidth || !hasHeight || !hasViewBox) {
         error = "no width, height or viewBox";
         return false;

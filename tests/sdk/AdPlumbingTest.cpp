@@ -1,5 +1,6 @@
 #include "engine/Application.h"
 #include "engine/Json.h"
+#include "engine/Lifetime.h"
 #include "engine/Log.h"
 #include "engine/Scene.h"
 #include "engine/Settings.h"
@@ -7,7 +8,6 @@
 #include "sdk/AdConsentNative.h"
 #include "sdk/AdEventQueue.h"
 #include "sdk/AdServices.h"
-#include "sdk/AdSignal.h"
 #include "sdk/DemoAdNetwork.h"
 #include "sdk/RevenueSinkFile.h"
 #include "tests/support/RecordingNative.h"
@@ -53,52 +53,13 @@ TEST(AdEventQueue, GuardedEventOfAGoneOwnerIsDropped) {
     AdEventQueue queue;
     int ran = 0;
     {
-        AdLifetime owner;
+        eng::Lifetime owner;
         queue.Post(owner.Guard([&] { ++ran; }));
     }
-    AdLifetime alive;
+    eng::Lifetime alive;
     queue.Post(alive.Guard([&] { ran += 10; }));
     queue.Deliver();
     EXPECT_EQ(ran, 10);
-}
-
-TEST(AdSignal, HandlersRunInOrderWhileTheirConnectionLives) {
-    AdSignal<int> signal;
-    std::vector<std::string> calls;
-    auto a = signal.Connect([&](int v) { calls.push_back("a" + std::to_string(v)); });
-    {
-        auto b = signal.Connect([&](int v) { calls.push_back("b" + std::to_string(v)); });
-        signal.Raise(1);
-    }
-    signal.Raise(2);
-    EXPECT_EQ(calls, (std::vector<std::string>{"a1", "b1", "a2"}));
-    EXPECT_EQ(signal.Count(), 1u);
-}
-
-TEST(AdSignal, HandlerRemovedDuringARaiseIsNotCalledAndAddedOneWaits) {
-    AdSignal<> signal;
-    std::vector<std::string> calls;
-    AdConnection second, late;
-    auto first = signal.Connect([&] {
-        calls.push_back("first");
-        second.Disconnect();
-        if (!late.Connected())
-            late = signal.Connect([&] { calls.push_back("late"); });
-    });
-    second = signal.Connect([&] { calls.push_back("second"); });
-    signal.Raise();
-    signal.Raise();
-    EXPECT_EQ(calls, (std::vector<std::string>{"first", "first", "late"}));
-}
-
-TEST(AdSignal, ConnectionMayOutliveItsSignal) {
-    AdConnection connection;
-    {
-        AdSignal<> signal;
-        connection = signal.Connect([] {});
-    }
-    connection.Disconnect();
-    EXPECT_FALSE(connection.Connected());
 }
 
 TEST(RevenueSinkFile, AppendsOneJsonLinePerEventToTheDataFolder) {

@@ -1,5 +1,6 @@
 #include "sdk/MediationDemo.h"
 
+#include "engine/Connection.h"
 #include "engine/Json.h"
 #include "engine/Log.h"
 #include "engine/Settings.h"
@@ -49,7 +50,7 @@ protected:
     MediationDemo mediation{core};
     std::vector<std::string> events;
     std::vector<double> revenue;
-    std::vector<AdConnection> connections;
+    std::vector<eng::Connection> connections;
 };
 
 TEST_F(MediationDemoTest, KeepsARewardedVideoAvailableByItself) {

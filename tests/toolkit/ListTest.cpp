@@ -169,10 +169,10 @@ TEST_F(ListTest, ScrollToViewOnALoopingListTakesTheNearestCopy) {
 TEST_F(ListTest, ClickingACellSelectsItAndReportsTheCellAfterItsOwnListeners) {
     Vertical(10);
     std::vector<std::string> heard;
-    list->CellForItem(2)->onClick.Add([&](tk::EventContext&) {
+    Listen(list->CellForItem(2)->onClick, [&](tk::EventContext&) {
         heard.push_back("cell sees selection " + std::to_string(list->SelectedIndex()));
     });
-    list->onClickItem.Add([&](tk::EventContext& c) {
+    Listen(list->onClickItem, [&](tk::EventContext& c) {
         heard.push_back("item " + std::to_string(list->ItemIndexOf(c.Item())) + " selection " +
                         std::to_string(list->SelectedIndex()));
     });
@@ -190,7 +190,7 @@ TEST_F(ListTest, ClickingACellSelectsItAndReportsTheCellAfterItsOwnListeners) {
 TEST_F(ListTest, DraggingScrollsWithoutClickingAndGlidesAfterwards) {
     Vertical(100);
     int clicks = 0;
-    list->onClickItem.Add([&](tk::EventContext&) { ++clicks; });
+    Listen(list->onClickItem, [&](tk::EventContext&) { ++clicks; });
 
     touch.Drag({150, 400}, {150, 200}, 160);
 
@@ -209,7 +209,7 @@ TEST_F(ListTest, DraggingScrollsWithoutClickingAndGlidesAfterwards) {
 TEST_F(ListTest, ASidewaysDragDoesNotScrollAVerticalList) {
     Vertical(100);
     int clicks = 0;
-    list->onClickItem.Add([&](tk::EventContext&) { ++clicks; });
+    Listen(list->onClickItem, [&](tk::EventContext&) { ++clicks; });
 
     touch.Drag({110, 300}, {190, 310}, 100);
 
@@ -256,7 +256,7 @@ TEST_F(ListTest, FixedItemsAreTheCellsInTheirOrderAndKeepTheirCount) {
     list->SetFixedItems(std::move(tabs));
     list->SetVirtual(true);
     int clicked = -1;
-    list->onClickItem.Add([&](tk::EventContext& c) { clicked = list->ItemIndexOf(c.Item()); });
+    Listen(list->onClickItem, [&](tk::EventContext& c) { clicked = list->ItemIndexOf(c.Item()); });
 
     EXPECT_EQ(list->NumItems(), 3);
     EXPECT_EQ(list->NumChildren(), 3) << "declared items all exist";

@@ -2,6 +2,7 @@
 #include "engine/RenderTarget.h"
 #include "tests/support/ImageCompare.h"
 #include "toolkit/CairoPainter.h"
+#include "toolkit/CairoPtr.h"
 
 #include <gtest/gtest.h>
 #include <numbers>
@@ -81,14 +82,12 @@ TEST_F(PainterTest, PicturesAreRasterisedAtTheExactDevicePixelSizeAndComposedOne
     RenderTarget direct(90, 70);
     direct.Clear({1, 1, 1, 1});
     {
-        cairo_surface_t* s = cairo_image_surface_create_for_data(
-            reinterpret_cast<unsigned char*>(direct.Data()), CAIRO_FORMAT_ARGB32, 90, 70, direct.Stride());
-        cairo_t* cr = cairo_create(s);
-        cairo_translate(cr, 14, 7);
-        cairo_scale(cr, 58, 43);
-        dynamic_cast<const tk::RasterPicture&>(*part).DrawDirect(cr);
-        cairo_destroy(cr);
-        cairo_surface_destroy(s);
+        const tk::SurfacePtr s(cairo_image_surface_create_for_data(
+            reinterpret_cast<unsigned char*>(direct.Data()), CAIRO_FORMAT_ARGB32, 90, 70, direct.Stride()));
+        const tk::CairoPtr cr(cairo_create(s.get()));
+        cairo_translate(cr.get(), 14, 7);
+        cairo_scale(cr.get(), 58, 43);
+        dynamic_cast<const tk::RasterPicture&>(*part).DrawDirect(cr.get());
     }
     EXPECT_LE(mivo::test::CompareImages(direct.ToTexture(), image).maxChannel, 2);
 }

@@ -3,6 +3,7 @@
 #include "tests/support/ImageCompare.h"
 #include "toolkit/CairoPainter.h"
 #include "toolkit/Fonts.h"
+#include "toolkit/GObjectPtr.h"
 
 #include <gtest/gtest.h>
 #include <numbers>
@@ -58,17 +59,14 @@ struct TextTest : testing::Test {
 TEST_F(TextTest, TheDefaultFontIsDosisSemiBold) {
     ASSERT_TRUE(tk::Fonts::HasFamily("Dosis")) << "fonts-dosis is not installed";
     EXPECT_EQ(fonts.DefaultFont(), "DOSIS-SEMIBOLD");
-    PangoFontDescription* asked = fonts.Describe("", false, 20);
-    PangoContext* context = pango_font_map_create_context(pango_cairo_font_map_get_default());
-    PangoFont* font = pango_context_load_font(context, asked);
+    const tk::FontDescriptionPtr asked = fonts.Describe("", false, 20);
+    const tk::GObjectPtr<PangoContext> context(
+        pango_font_map_create_context(pango_cairo_font_map_get_default()));
+    const tk::GObjectPtr<PangoFont> font(pango_context_load_font(context.get(), asked.get()));
     ASSERT_NE(font, nullptr);
-    PangoFontDescription* got = pango_font_describe(font);
-    EXPECT_STRCASEEQ(pango_font_description_get_family(got), "Dosis");
-    EXPECT_EQ(pango_font_description_get_weight(got), PANGO_WEIGHT_SEMIBOLD);
-    pango_font_description_free(got);
-    g_object_unref(font);
-    g_object_unref(context);
-    pango_font_description_free(asked);
+    const tk::FontDescriptionPtr got(pango_font_describe(font.get()));
+    EXPECT_STRCASEEQ(pango_font_description_get_family(got.get()), "Dosis");
+    EXPECT_EQ(pango_font_description_get_weight(got.get()), PANGO_WEIGHT_SEMIBOLD);
 }
 
 TEST_F(TextTest, EveryLanguageFindsGlyphsForItsText) {
@@ -241,15 +239,12 @@ TEST(Fonts, AMissingDefaultFontFallsBackToSansWithOneLogLine) {
         });
     tk::Fonts fonts;
     fonts.SetDefaultFont("NOSUCHFAMILY-BOLD");
-    PangoFontDescription* d = fonts.Describe("", false, 12);
-    const std::string families = pango_font_description_get_family(d);
-    pango_font_description_free(d);
+    const std::string families = pango_font_description_get_family(fonts.Describe("", false, 12).get());
     auto layout = fonts.Layout("still shown", TextStyle{}, 0, 1);
     // The stage names its default font explicitly; that reaches the same fallback, silently now.
-    PangoFontDescription* named = fonts.Describe("NOSUCHFAMILY-BOLD", false, 12);
-    EXPECT_TRUE(std::string(pango_font_description_get_family(named)).starts_with("Sans,"));
-    EXPECT_EQ(pango_font_description_get_weight(named), PANGO_WEIGHT_BOLD);
-    pango_font_description_free(named);
+    const tk::FontDescriptionPtr named = fonts.Describe("NOSUCHFAMILY-BOLD", false, 12);
+    EXPECT_TRUE(std::string(pango_font_description_get_family(named.get())).starts_with("Sans,"));
+    EXPECT_EQ(pango_font_description_get_weight(named.get()), PANGO_WEIGHT_BOLD);
     eng::LogStream::RemoveListener(listener);
     eng::LogStream::SetQuiet(false);
 
@@ -274,18 +269,17 @@ TEST(Fonts, FontNamesCarryTheirWeight) {
                  {"DOSIS-SEMIBOLD", true, "DOSIS", PANGO_WEIGHT_BOLD}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        PangoFontDescription* d = fonts.Describe(c.name, c.bold, 12);
-        const std::string families = pango_font_description_get_family(d);
+        const tk::FontDescriptionPtr d = fonts.Describe(c.name, c.bold, 12);
+        const std::string families = pango_font_description_get_family(d.get());
         EXPECT_EQ(families.substr(0, families.find(',')), c.family);
         EXPECT_NE(families.find("Noto Sans CJK SC"), std::string::npos);
         EXPECT_NE(families.find("Noto Sans Arabic"), std::string::npos);
-        EXPECT_EQ(pango_font_description_get_weight(d), c.weight);
-        pango_font_description_free(d);
+        EXPECT_EQ(pango_font_description_get_weight(d.get()), c.weight);
     }
     fonts.SetLanguage("ja");
-    PangoFontDescription* d = fonts.Describe("", false, 12);
-    EXPECT_NE(std::string(pango_font_description_get_family(d)).find("Noto Sans CJK JP"), std::string::npos);
-    pango_font_description_free(d);
+    const tk::FontDescriptionPtr d = fonts.Describe("", false, 12);
+    EXPECT_NE(std::string(pango_font_description_get_family(d.get())).find("Noto Sans CJK JP"),
+              std::string::npos);
 }
 
 } // namespace

@@ -52,13 +52,13 @@ TEST_F(StageInputTest, ClicksBubbleFromTheHitElementToTheTopWithTheChain) {
     std::vector<std::string> order;
     std::vector<std::string> chain;
     for (Element* e : std::vector<Element*>{button, panel, window, ui})
-        e->onClick.Add([&order, &chain, this](EventContext& c) {
+        Listen(e->onClick, [&order, &chain, this](EventContext& c) {
             order.push_back(c.Sender()->Name());
             chain = Names(c.Chain());
             EXPECT_EQ(c.Initiator(), button);
         });
     bool stageHeard = false;
-    stage.onClick.Add([&](EventContext& c) {
+    Listen(stage.onClick, [&](EventContext& c) {
         stageHeard = true;
         EXPECT_EQ(c.Sender(), nullptr);
     });
@@ -72,13 +72,13 @@ TEST_F(StageInputTest, ClicksBubbleFromTheHitElementToTheTopWithTheChain) {
 
 TEST_F(StageInputTest, StoppingPropagationKeepsTheEventFromAncestorsAndTheStage) {
     std::vector<std::string> heard;
-    button->onClick.Add([&](EventContext& c) {
+    Listen(button->onClick, [&](EventContext& c) {
         heard.push_back("button");
         c.StopPropagation();
     });
-    button->onClick.Add([&](EventContext&) { heard.push_back("button again"); });
-    panel->onClick.Add([&](EventContext&) { heard.push_back("panel"); });
-    stage.onClick.Add([&](EventContext&) { heard.push_back("stage"); });
+    Listen(button->onClick, [&](EventContext&) { heard.push_back("button again"); });
+    Listen(panel->onClick, [&](EventContext&) { heard.push_back("panel"); });
+    Listen(stage.onClick, [&](EventContext&) { heard.push_back("stage"); });
 
     touch.Tap(onButton);
 
@@ -88,9 +88,9 @@ TEST_F(StageInputTest, StoppingPropagationKeepsTheEventFromAncestorsAndTheStage)
 TEST_F(StageInputTest, ClickOnAnEmptyAreaReachesOnlyTheStage) {
     window->SetVisible(false); // nothing under the finger now: the container itself has no size
     int uiClicks = 0;
-    ui->onClick.Add([&](EventContext&) { ++uiClicks; });
+    Listen(ui->onClick, [&](EventContext&) { ++uiClicks; });
     std::vector<bool> empty;
-    stage.onClick.Add([&](EventContext& c) {
+    Listen(stage.onClick, [&](EventContext& c) {
         empty.push_back(c.IsOnEmptyStage());
         EXPECT_TRUE(c.Chain().empty());
     });
@@ -105,7 +105,7 @@ TEST_F(StageInputTest, ChainStopsBelowTheStageRootSoABareContainerClickHasOneEnt
     ui->SetSize({750, 1624});
     window->SetVisible(false);
     std::size_t chainLength = 0;
-    ui->onClick.Add([&](EventContext& c) { chainLength = c.Chain().size(); });
+    Listen(ui->onClick, [&](EventContext& c) { chainLength = c.Chain().size(); });
 
     touch.Tap({10, 10});
 
@@ -114,12 +114,12 @@ TEST_F(StageInputTest, ChainStopsBelowTheStageRootSoABareContainerClickHasOneEnt
 
 TEST_F(StageInputTest, AFingerKeepsReportingToTheElementItWentDownOn) {
     std::vector<std::string> events;
-    button->onTouchBegin.Add([&](EventContext&) { events.push_back("begin"); });
-    button->onTouchMove.Add(
-        [&](EventContext& c) { events.push_back("move " + std::to_string(int(c.Position().x))); });
-    button->onTouchEnd.Add([&](EventContext&) { events.push_back("end"); });
+    Listen(button->onTouchBegin, [&](EventContext&) { events.push_back("begin"); });
+    Listen(button->onTouchMove,
+           [&](EventContext& c) { events.push_back("move " + std::to_string(int(c.Position().x))); });
+    Listen(button->onTouchEnd, [&](EventContext&) { events.push_back("end"); });
     int clicks = 0;
-    button->onClick.Add([&](EventContext&) { ++clicks; });
+    Listen(button->onClick, [&](EventContext&) { ++clicks; });
 
     touch.Press(onButton);
     touch.Move({700, 100}); // far outside the button
@@ -138,7 +138,7 @@ TEST_F(StageInputTest, ReleasingOverAnotherPartOfTheSameButtonIsStillAClick) {
     icon->SetPosition({0, 40});
     icon->SetSize({100, 40});
     int clicks = 0;
-    button->onClick.Add([&](EventContext&) { ++clicks; });
+    Listen(button->onClick, [&](EventContext&) { ++clicks; });
 
     touch.Press({200, 1060}); // on the title
     EXPECT_EQ(stage.HitTest({200, 1060}), title);
@@ -170,9 +170,9 @@ TEST_F(StageInputTest, InvisibleAndUntouchableElementsAreNotHit) {
 
 TEST_F(StageInputTest, TouchCountIncludesTheLiftedFingerAndStopsAtFive) {
     std::vector<int> counts;
-    window->onTouchEnd.Add([&](EventContext& c) { counts.push_back(c.TouchCount()); });
+    Listen(window->onTouchEnd, [&](EventContext& c) { counts.push_back(c.TouchCount()); });
     int begins = 0;
-    window->onTouchBegin.Add([&](EventContext&) { ++begins; });
+    Listen(window->onTouchBegin, [&](EventContext&) { ++begins; });
 
     for (int finger = 0; finger < 6; ++finger)
         stage.PushTouchInStageUnits(tk::TouchPhase::Down, finger, {100.0f + finger * 50, 200});
@@ -191,7 +191,7 @@ TEST_F(StageInputTest, ScreenPixelsAreConvertedWithTheContentScale) {
     stage.SetScreenSize(1080, 2340);
     TouchSimulator pixels(stage, TouchSimulator::Units::ScreenPixels);
     Vec2 seen;
-    button->onClick.Add([&](EventContext& c) { seen = c.Position(); });
+    Listen(button->onClick, [&](EventContext& c) { seen = c.Position(); });
 
     pixels.Tap(onButton * 1.44f);
 
@@ -202,13 +202,13 @@ TEST_F(StageInputTest, ScreenPixelsAreConvertedWithTheContentScale) {
 TEST_F(StageInputTest, ElementsDisposedByAListenerLiveUntilTheEventIsOver) {
     tk::Ref<Element> buttonRef(button);
     std::vector<std::string> heard;
-    button->onClick.Add([&](EventContext&) {
+    Listen(button->onClick, [&](EventContext&) {
         window->Dispose(); // the whole window, the running listener's own element included
         heard.push_back("button");
     });
-    button->onClick.Add([&](EventContext&) { heard.push_back("second"); });
-    panel->onClick.Add([&](EventContext&) { heard.push_back("panel"); });
-    stage.onClick.Add([&](EventContext&) { heard.push_back("stage"); });
+    Listen(button->onClick, [&](EventContext&) { heard.push_back("second"); });
+    Listen(panel->onClick, [&](EventContext&) { heard.push_back("panel"); });
+    Listen(stage.onClick, [&](EventContext&) { heard.push_back("stage"); });
 
     touch.Tap(onButton);
 
@@ -225,10 +225,10 @@ TEST_F(StageInputTest, DraggingMovesTheElementWithinItsBoundsAndCancelsTheClick)
     knob->SetDraggable(true);
     knob->SetDragBounds(tk::Rect{0, 0, 300, 200});
     std::vector<std::string> events;
-    knob->onDragStart.Add([&](EventContext&) { events.push_back("start"); });
-    knob->onDragEnd.Add([&](EventContext&) { events.push_back("end"); });
+    Listen(knob->onDragStart, [&](EventContext&) { events.push_back("start"); });
+    Listen(knob->onDragEnd, [&](EventContext&) { events.push_back("end"); });
     int clicks = 0;
-    knob->onClick.Add([&](EventContext&) { ++clicks; });
+    Listen(knob->onClick, [&](EventContext&) { ++clicks; });
 
     touch.Press({110, 110});
     touch.Move({113, 110}); // within the threshold: nothing moves yet

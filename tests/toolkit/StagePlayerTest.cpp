@@ -19,7 +19,7 @@ TEST(StagePlayer, AnAttachedStageTakesInputAndAnimatesInThePlayersFrames) {
     auto* box = stage.Root().AddChild(std::make_unique<tk::Shape>());
     box->SetSize({100, 100});
     int clicks = 0;
-    box->onClick.Add([&](tk::EventContext&) { ++clicks; });
+    const auto clicked = box->onClick.Add([&](tk::EventContext&) { ++clicks; });
     engine.StepFrames(16ms); // the first frame has no previous frame to measure
 
     stage.Tweens().MoveX(*box, 160, 0.16f).SetEase(tk::Ease::Linear);

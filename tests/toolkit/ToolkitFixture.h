@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/Connection.h"
 #include "engine/Log.h"
 #include "tests/support/RecordingPainter.h"
 #include "tests/support/TempDataDir.h"
@@ -12,6 +13,7 @@
 #include <gtest/gtest.h>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace mivo::test {
@@ -79,6 +81,11 @@ protected:
         return folder;
     }
 
+    /// Adds a listener that stays for the rest of the test.
+    void Listen(tk::EventSlot& slot, tk::EventHandler handler) {
+        listeners.push_back(slot.Add(std::move(handler)));
+    }
+
     /// Runs frames of 16 ms: input, then update.
     void Frames(int count = 1) {
         for (int i = 0; i < count; ++i) {
@@ -92,6 +99,7 @@ protected:
     LogCapture log;
     tk::Stage stage;
     TouchSimulator touch{stage};
+    std::vector<eng::Connection> listeners;
 };
 
 } // namespace mivo::test
