@@ -150,7 +150,7 @@ TEST(HeadlessRunner, RefusesAScriptThatIsNotAFileOrIsOverOneMegabyte) {
     std::filesystem::create_directories(folder);
     const std::filesystem::path pipe = run.Root() / "pipe.mivo";
     ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
-    constexpr std::size_t OneMegabyte = 1024 * 1024;
+    constexpr std::size_t OneMegabyte = std::size_t{1024} * 1024;
     // Comment lines, so that a script of any length parses and runs nothing.
     const auto comments = [](std::size_t bytes) { return std::string(bytes - 1, '#') + "\n"; };
     const auto largest = run.WriteScript(comments(OneMegabyte), "largest.mivo");
