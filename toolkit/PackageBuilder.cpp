@@ -9,6 +9,7 @@
 #include "toolkit/Packages.h"
 #include "toolkit/Painter.h"
 #include "toolkit/ProgressBar.h"
+#include "toolkit/SelfContainment.h"
 #include "toolkit/Shape.h"
 #include "toolkit/TextField.h"
 #include "toolkit/TextKeys.h"
@@ -1005,6 +1006,13 @@ std::unique_ptr<Component> BuildComponent(Package& package, std::string_view nam
     if (buildDepth >= MaxDepth) {
         ReportPackageProblem(Where{package.Name(), std::string(name), {}}.Describe() +
                              ": components nest too deep (does it contain itself?)");
+        return nullptr;
+    }
+    // Built, it would nest until the depth limit, and a list of two such cells doubles at
+    // every level.
+    if (auto loop = SelfContainmentPath(package, name)) {
+        ReportPackageProblem(Where{package.Name(), std::string(name), {}}.Describe() + ": contains itself (" +
+                             *loop + "); it is not built");
         return nullptr;
     }
     ++buildDepth;
