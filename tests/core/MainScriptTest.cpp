@@ -43,20 +43,23 @@ protected:
     std::vector<std::string> errorLog;
     int errors = 0;
     const test::ScopedOverride<decltype(StartupHooks::MultiTouch)> multiTouch{
-        StartupHooks::MultiTouch, [this](bool on) { steps.push_back(on ? "multi-touch on" : "multi-touch off"); }};
+        StartupHooks::MultiTouch,
+        [this](bool on) { steps.push_back(on ? "multi-touch on" : "multi-touch off"); }};
     const test::ScopedOverride<decltype(StartupHooks::NeverSleep)> neverSleep{
         StartupHooks::NeverSleep, [this] { steps.emplace_back("never sleep"); }};
     const test::ScopedOverride<decltype(StartupHooks::ContentScale)> contentScale{
-        StartupHooks::ContentScale,
-        [this](int w, int h) { steps.push_back("content scale " + std::to_string(w) + "x" + std::to_string(h)); }};
+        StartupHooks::ContentScale, [this](int w, int h) {
+            steps.push_back("content scale " + std::to_string(w) + "x" + std::to_string(h));
+        }};
     const test::ScopedOverride<decltype(StartupHooks::AddAutoBrightness)> autoBrightness{
         StartupHooks::AddAutoBrightness, [this](eng::GameObject& go) {
-            steps.push_back("auto brightness on " + go.Name() + (Root() ? " after" : " before") + " the root");
+            steps.push_back("auto brightness on " + go.Name() + (Root() ? " after" : " before") +
+                            " the root");
         }};
     const test::ScopedOverride<decltype(StartupHooks::DefaultFont)> defaultFont{
         StartupHooks::DefaultFont, [this](std::string_view font) {
-            steps.push_back("font " + std::string(font) + (main.GetComponent<TimeMgr>() ? " after" : " before") +
-                            " the timer");
+            steps.push_back("font " + std::string(font) +
+                            (main.GetComponent<TimeMgr>() ? " after" : " before") + " the timer");
         }};
 };
 

@@ -232,14 +232,14 @@ TEST_F(MsgTest, InComeCoinsSendsCoinsThenAnalyticsThenShowsTheLocalisedNotice) {
     AppParam::SetScreen(1080, 2340, 0);
     LgeMgr::SetLanguage("English");
     std::vector<std::string> seen;
-    const test::ScopedOverride popText(Msg::PopText, [&](tk::Vec2 pos, const std::string& text, float time,
-                                                         int height) {
-        seen.push_back("sends before pop-up: " + std::to_string(recorder.Sent().size()));
-        EXPECT_EQ(pos, (tk::Vec2{375, 812.5f}));
-        EXPECT_FLOAT_EQ(time, 0.5f);
-        EXPECT_EQ(height, 0);
-        seen.push_back(text);
-    });
+    const test::ScopedOverride popText(
+        Msg::PopText, [&](tk::Vec2 pos, const std::string& text, float time, int height) {
+            seen.push_back("sends before pop-up: " + std::to_string(recorder.Sent().size()));
+            EXPECT_EQ(pos, (tk::Vec2{375, 812.5f}));
+            EXPECT_FLOAT_EQ(time, 0.5f);
+            EXPECT_EQ(height, 0);
+            seen.push_back(text);
+        });
 
     Msg::InComeCoins(5, "online reward");
 

@@ -21,7 +21,8 @@ public:
     explicit ScopedOverride(T& global) : global_(global), saved_(global) {}
     /// Saves the global and replaces it by `value`.
     template <class U>
-    ScopedOverride(T& global, U&& value) : global_(global), saved_(std::exchange(global, std::forward<U>(value))) {}
+    ScopedOverride(T& global, U&& value)
+        : global_(global), saved_(std::exchange(global, std::forward<U>(value))) {}
     ~ScopedOverride() { global_ = std::move(saved_); }
 
     ScopedOverride(const ScopedOverride&) = delete;
