@@ -7,11 +7,14 @@
 #include "engine/Random.h"
 #include "engine/RenderTarget.h"
 
+#include <array>
+#include <cerrno>
 #include <cstdlib>
+#include <fcntl.h>
 #include <fmt/format.h>
-#include <fstream>
-#include <sstream>
+#include <sys/stat.h>
 #include <system_error>
+#include <unistd.h>
 
 namespace mivo {
 
@@ -91,15 +94,67 @@ private:
 
 namespace {
 
-std::optional<std::string> ReadText(const std::filesystem::path& file, std::ostream& err) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        err << fmt::format("mivo: cannot read the script {}\n", file.string());
-        return std::nullopt;
+// Far more than any script a person writes; a larger file is not a script.
+constexpr std::size_t MaxScriptBytes = std::size_t{1024} * 1024;
+
+// A file descriptor, closed when it goes.
+class FileDescriptor {
+public:
+    explicit FileDescriptor(int fd) : fd_(fd) {}
+    ~FileDescriptor() {
+        if (fd_ >= 0)
+            ::close(fd_);
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
+    FileDescriptor(const FileDescriptor&) = delete;
+    FileDescriptor& operator=(const FileDescriptor&) = delete;
+    int Get() const { return fd_; }
+
+private:
+    int fd_;
+};
+
+// What a file that is not a regular file is, for the message.
+const char* KindOfFile(mode_t mode) {
+    if (S_ISDIR(mode))
+        return "a folder";
+    if (S_ISFIFO(mode))
+        return "a named pipe";
+    if (S_ISCHR(mode) || S_ISBLK(mode))
+        return "a device";
+    if (S_ISSOCK(mode))
+        return "a socket";
+    return "not a regular file";
+}
+
+// Reads a script whole. Only a regular file of at most MaxScriptBytes is read: a device such as
+// /dev/zero never ends, and a named pipe may wait for a writer forever. The file is opened
+// without waiting and looked at through its descriptor, so that what is checked is what is read.
+std::optional<std::string> ReadText(const std::filesystem::path& file, std::ostream& err) {
+    const auto refuse = [&](std::string_view why) {
+        err << fmt::format("mivo: cannot read the script {}{}\n", file.string(), why);
+        return std::nullopt;
+    };
+    const FileDescriptor fd(::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    struct stat info {};
+    if (fd.Get() < 0 || ::fstat(fd.Get(), &info) != 0)
+        return refuse("");
+    if (!S_ISREG(info.st_mode))
+        return refuse(fmt::format(": it is {}, not a file", KindOfFile(info.st_mode)));
+    std::string text;
+    std::array<char, std::size_t{64} * 1024> buffer{};
+    for (;;) {
+        const ssize_t got = ::read(fd.Get(), buffer.data(), buffer.size());
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            return refuse("");
+        if (got == 0)
+            return text;
+        text.append(buffer.data(), static_cast<std::size_t>(got));
+        // Checked on what was read, not on the size given beforehand: the file may still grow.
+        if (text.size() > MaxScriptBytes)
+            return refuse(": it is larger than 1 MB (1048576 bytes), too large for a script");
+    }
 }
 
 bool ReportErrors(const ParsedScript& script, const std::string& name, std::ostream& err) {

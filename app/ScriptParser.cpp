@@ -9,38 +9,11 @@
 #include <charconv>
 #include <cmath>
 #include <fmt/format.h>
+#include <limits>
 
 namespace mivo {
 
 namespace {
-
-struct OpInfo {
-    ScriptOp op;
-    std::string_view name;
-    /// Setup commands act before the first frame and run none themselves.
-    bool setup;
-};
-
-constexpr std::array<OpInfo, 20> Ops{{{ScriptOp::Size, "size", true},
-                                      {ScriptOp::Lang, "lang", true},
-                                      {ScriptOp::Ads, "ads", true},
-                                      {ScriptOp::Wait, "wait", false},
-                                      {ScriptOp::WaitWindow, "wait-window", false},
-                                      {ScriptOp::Tap, "tap", false},
-                                      {ScriptOp::Press, "press", false},
-                                      {ScriptOp::Move, "move", false},
-                                      {ScriptOp::Release, "release", false},
-                                      {ScriptOp::Drag, "drag", false},
-                                      {ScriptOp::Pinch, "pinch", false},
-                                      {ScriptOp::Key, "key", false},
-                                      {ScriptOp::Shot, "shot", false},
-                                      {ScriptOp::ExpectWindow, "expect-window", false},
-                                      {ScriptOp::ExpectVisible, "expect-visible", false},
-                                      {ScriptOp::ExpectHidden, "expect-hidden", false},
-                                      {ScriptOp::ExpectText, "expect-text", false},
-                                      {ScriptOp::ExpectFile, "expect-file", false},
-                                      {ScriptOp::ExpectPref, "expect-pref", false},
-                                      {ScriptOp::Quit, "quit", true}}};
 
 constexpr std::array<std::string_view, 3> AdModes{"demo", "instant", "none"};
 constexpr std::array<std::string_view, 2> KeyNames{"Escape", "Back"};
@@ -175,6 +148,291 @@ std::string Joined(auto const& names) {
     return out;
 }
 
+// One line's command being read: the words after its name, the line they come from, and
+// what the parse function of the command fills in. Every helper that finds a fault records it
+// and returns false, so a parse function reads as a chain of what it expects.
+struct LineParse {
+    std::string_view name;
+    std::string_view line;
+    /// Where the line's comment starts.
+    std::size_t end = 0;
+    std::vector<Token> args;
+    ScriptCommand command;
+    std::vector<ScriptError>& errors;
+
+    bool Fail(std::string message) {
+        errors.push_back({command.line, std::move(message)});
+        return false;
+    }
+    // The argument at `index` is not what the command takes: "<command> expects <what>, not ...".
+    bool Refuse(std::string_view what, std::size_t index) {
+        return Fail(fmt::format("{} expects {}, not \"{}\"", name, what, args[index].text));
+    }
+    bool Target(std::size_t index) {
+        ScriptTarget target;
+        if (auto error = ParseTarget(args[index], target))
+            return Fail(fmt::format("{}: {}", name, *error));
+        command.targets.push_back(std::move(target));
+        return true;
+    }
+    // Expectations look at an element, which a point does not name.
+    bool PathOnly() {
+        if (command.targets.back().point)
+            return Fail(fmt::format("{} needs an element path, not the point {}", name, args[0].text));
+        return true;
+    }
+    // A whole number 0 or more (milliseconds, a count) at `index`; `what` names it in the message.
+    bool WholeNumber(std::size_t index, std::string_view what, int& into) {
+        const auto value = ParseMilliseconds(args[index].text);
+        if (!value)
+            return Refuse(what, index);
+        into = *value;
+        return true;
+    }
+    // The text after the first `skip` arguments, up to the comment: a quoted word as it is,
+    // else the rest of the line as written.
+    std::optional<std::string> RestOfLine(std::size_t skip) const {
+        if (args.size() <= skip)
+            return std::nullopt;
+        if (args[skip].quoted) {
+            if (args.size() > skip + 1)
+                return std::nullopt;
+            return args[skip].text;
+        }
+        return std::string(Trim(line.substr(args[skip].begin, end - args[skip].begin)));
+    }
+};
+
+bool ParseSize(LineParse& p) {
+    const auto size = ParseScreenSize(p.args[0].text);
+    if (!size)
+        return p.Refuse("WxH with each side 1 to 8192 pixels", 0);
+    p.command.width = size->first;
+    p.command.height = size->second;
+    return true;
+}
+
+bool ParseLang(LineParse& p) {
+    auto key = ParseLanguage(p.args[0].text);
+    if (!key) {
+        std::vector<std::string_view> keys;
+        keys.reserve(LgeMgr::Fonts.size());
+        for (const auto& [name, index] : LgeMgr::Fonts)
+            keys.push_back(name);
+        return p.Refuse(fmt::format("one of {}", Joined(keys)), 0);
+    }
+    p.command.name = std::move(*key);
+    return true;
+}
+
+bool ParseAds(LineParse& p) {
+    if (std::find(AdModes.begin(), AdModes.end(), p.args[0].text) == AdModes.end())
+        return p.Refuse("demo, instant or none", 0);
+    p.command.name = p.args[0].text;
+    return true;
+}
+
+bool ParseWait(LineParse& p) {
+    return p.WholeNumber(0, "a whole number of milliseconds", p.command.milliseconds);
+}
+
+bool ParseWaitWindow(LineParse& p) {
+    p.command.name = p.args[0].text;
+    p.command.milliseconds = DefaultWaitWindowMs;
+    return p.args.size() < 2 || p.WholeNumber(1, "a limit in whole milliseconds", p.command.milliseconds);
+}
+
+bool ParseOneTarget(LineParse& p) {
+    return p.Target(0);
+}
+
+bool ParseOneElement(LineParse& p) {
+    return p.Target(0) && p.PathOnly();
+}
+
+bool ParseNothing(LineParse&) {
+    return true;
+}
+
+bool ParseDrag(LineParse& p) {
+    if (!p.Target(0) || !p.Target(1))
+        return false;
+    p.command.milliseconds = DefaultDragMs;
+    return p.args.size() < 3 || p.WholeNumber(2, "a duration in whole milliseconds", p.command.milliseconds);
+}
+
+bool ParsePinch(LineParse& p) {
+    if (!p.Target(0))
+        return false;
+    const auto factor = ParseNumber<float>(p.args[1].text);
+    if (!factor || *factor <= 0 || *factor > 100)
+        return p.Refuse("a spread factor above 0 (1.5 spreads, 0.5 closes)", 1);
+    p.command.factor = *factor;
+    return true;
+}
+
+bool ParseKey(LineParse& p) {
+    if (std::find(KeyNames.begin(), KeyNames.end(), p.args[0].text) == KeyNames.end())
+        return p.Refuse(fmt::format("one of {}", Joined(KeyNames)), 0);
+    // Both names are the one back key.
+    p.command.name = "Escape";
+    return true;
+}
+
+bool ParseShot(LineParse& p) {
+    p.command.name = p.args[0].text;
+    return !p.command.name.empty() || p.Fail("shot expects a file name");
+}
+
+bool ParseWindowName(LineParse& p) {
+    p.command.name = p.args[0].text;
+    return true;
+}
+
+bool ParseExpectText(LineParse& p) {
+    if (!p.Target(0) || !p.PathOnly())
+        return false;
+    auto rest = p.RestOfLine(1);
+    if (!rest)
+        return p.Fail("expect-text: a quoted TEXT must be the last word of the line");
+    p.command.value = std::move(*rest);
+    return true;
+}
+
+bool ParseExpectFile(LineParse& p) {
+    p.command.name = p.args[0].text;
+    if (p.command.name.empty() || p.command.name == "data:" || p.command.name == "album:")
+        return p.Fail("expect-file expects a file pattern");
+    if (p.args.size() < 2)
+        return true;
+    int count = 0;
+    if (!p.WholeNumber(1, "a whole count of files", count))
+        return false;
+    p.command.count = count;
+    return true;
+}
+
+bool ParseExpectPref(LineParse& p) {
+    auto rest = p.RestOfLine(1);
+    if (!rest)
+        return p.Fail("expect-pref: a quoted VALUE must be the last word of the line");
+    p.command.name = p.args[0].text;
+    p.command.value = std::move(*rest);
+    return true;
+}
+
+enum class Placement : std::uint8_t {
+    /// Runs frames of the app.
+    Frames,
+    /// Acts without running a frame (ads, quit).
+    NoFrames,
+    /// Sets the app up before its first frame, so it comes before every command that runs one.
+    BeforeFrames
+};
+
+// No upper limit on the number of words: the last argument is the rest of the line.
+constexpr std::size_t AnyMore = std::numeric_limits<std::size_t>::max();
+
+constexpr std::string_view OneTarget = "one TARGET (a path such as MainWnd/_MaleBtn, or X,Y)";
+constexpr std::string_view OneElement = "one element path (such as MainWnd/_MaleBtn)";
+
+// A command of the language. A new command is its parse function and a row here (and the
+// runner's step for its op).
+struct CommandSpec {
+    ScriptOp op;
+    std::string_view name;
+    Placement placement;
+    std::size_t leastArgs;
+    std::size_t mostArgs;
+    /// What the arguments are, for the message when their number is wrong.
+    std::string_view usage;
+    bool (*parse)(LineParse&);
+};
+
+constexpr auto Commands = std::to_array<CommandSpec>({
+    {ScriptOp::Size, "size", Placement::BeforeFrames, 1, 1,
+     "WxH (the screen size in pixels, e.g. size 1080x2340)", ParseSize},
+    {ScriptOp::Lang, "lang", Placement::BeforeFrames, 1, 1,
+     "one language key (English, ChineseSimplified, ...)", ParseLang},
+    {ScriptOp::Ads, "ads", Placement::NoFrames, 1, 1, "demo, instant or none", ParseAds},
+    {ScriptOp::Wait, "wait", Placement::Frames, 1, 1, "MS (milliseconds to run frames for)", ParseWait},
+    {ScriptOp::WaitWindow, "wait-window", Placement::Frames, 1, 2,
+     "NAME [MS] (a window's component name and an optional limit)", ParseWaitWindow},
+    {ScriptOp::Tap, "tap", Placement::Frames, 1, 1, OneTarget, ParseOneTarget},
+    {ScriptOp::Press, "press", Placement::Frames, 1, 1, OneTarget, ParseOneTarget},
+    {ScriptOp::Move, "move", Placement::Frames, 1, 1, OneTarget, ParseOneTarget},
+    {ScriptOp::Release, "release", Placement::Frames, 0, 0, "nothing after it", ParseNothing},
+    {ScriptOp::Drag, "drag", Placement::Frames, 2, 3, "TARGET TARGET [MS]", ParseDrag},
+    {ScriptOp::Pinch, "pinch", Placement::Frames, 2, 2, "TARGET FACTOR (e.g. pinch GameWnd/_Area 1.5)",
+     ParsePinch},
+    {ScriptOp::Key, "key", Placement::Frames, 1, 1, "a key name (Escape)", ParseKey},
+    {ScriptOp::Shot, "shot", Placement::Frames, 1, 1, "FILE (the PNG to write)", ParseShot},
+    {ScriptOp::ExpectWindow, "expect-window", Placement::Frames, 1, 1,
+     "NAME (the top window's component name)", ParseWindowName},
+    {ScriptOp::ExpectVisible, "expect-visible", Placement::Frames, 1, 1, OneElement, ParseOneElement},
+    {ScriptOp::ExpectHidden, "expect-hidden", Placement::Frames, 1, 1, OneElement, ParseOneElement},
+    {ScriptOp::ExpectText, "expect-text", Placement::Frames, 2, AnyMore,
+     "TARGET TEXT (quote the text, \"\" for an empty one)", ParseExpectText},
+    {ScriptOp::ExpectFile, "expect-file", Placement::Frames, 1, 2,
+     "GLOB [N] (data: or album: in front of a pattern, N the exact count)", ParseExpectFile},
+    {ScriptOp::ExpectPref, "expect-pref", Placement::Frames, 2, AnyMore,
+     "KEY VALUE (quote the value, \"\" for an empty text)", ParseExpectPref},
+    {ScriptOp::Quit, "quit", Placement::NoFrames, 0, 0, "nothing after it", ParseNothing},
+});
+
+const CommandSpec* FindCommand(const Token& word) {
+    if (word.quoted)
+        return nullptr;
+    const auto* spec = std::find_if(Commands.begin(), Commands.end(),
+                                    [&](const CommandSpec& c) { return c.name == word.text; });
+    return spec == Commands.end() ? nullptr : spec;
+}
+
+std::string UnknownCommand(std::string_view word) {
+    std::vector<std::string_view> names;
+    names.reserve(Commands.size());
+    for (const auto& spec : Commands)
+        names.push_back(spec.name);
+    return fmt::format("unknown command \"{}\"; the commands are {}", word, Joined(names));
+}
+
+// Reads one line: its command, or nothing when the line is blank or has a fault (recorded in
+// `errors`). `framesRun` tells whether a command before it runs frames, and becomes true when
+// this one does.
+std::optional<ScriptCommand> ParseLine(int number, std::string_view line, bool& framesRun,
+                                       std::vector<ScriptError>& errors) {
+    std::vector<Token> tokens;
+    std::size_t end = 0;
+    if (auto error = Tokenize(line, tokens, end)) {
+        errors.push_back({number, std::move(*error)});
+        return std::nullopt;
+    }
+    if (tokens.empty())
+        return std::nullopt;
+    const CommandSpec* spec = FindCommand(tokens.front());
+    if (spec == nullptr) {
+        errors.push_back({number, UnknownCommand(tokens.front().text)});
+        return std::nullopt;
+    }
+
+    LineParse p{spec->name, line, end, {tokens.begin() + 1, tokens.end()}, {}, errors};
+    p.command.line = number;
+    p.command.op = spec->op;
+    p.command.source = std::string(Trim(line.substr(0, end)));
+    if (p.args.size() < spec->leastArgs || p.args.size() > spec->mostArgs) {
+        p.Fail(fmt::format("{} expects {}", spec->name, spec->usage));
+        return std::nullopt;
+    }
+    if (!spec->parse(p))
+        return std::nullopt;
+    if (spec->placement == Placement::BeforeFrames && framesRun) {
+        p.Fail(fmt::format("{} must come before the first command that runs the app", spec->name));
+        return std::nullopt;
+    }
+    framesRun = framesRun || spec->placement == Placement::Frames;
+    return std::move(p.command);
+}
+
 } // namespace
 
 std::string ScriptTarget::ToString() const {
@@ -184,9 +442,9 @@ std::string ScriptTarget::ToString() const {
 }
 
 std::string_view ScriptOpName(ScriptOp op) {
-    for (const auto& info : Ops)
-        if (info.op == op)
-            return info.name;
+    for (const auto& spec : Commands)
+        if (spec.op == op)
+            return spec.name;
     return "?";
 }
 
@@ -230,253 +488,8 @@ ParsedScript ParseScript(std::string_view text) {
         ++lineNumber;
         if (lineNumber == 1 && line.starts_with("\xEF\xBB\xBF"))
             line.remove_prefix(3);
-
-        auto fail = [&](std::string message) { script.errors.push_back({lineNumber, std::move(message)}); };
-
-        std::vector<Token> tokens;
-        std::size_t end = 0;
-        if (auto error = Tokenize(line, tokens, end)) {
-            fail(*error);
-            continue;
-        }
-        if (tokens.empty())
-            continue;
-
-        const std::string& word = tokens.front().text;
-        const auto info =
-            std::find_if(Ops.begin(), Ops.end(), [&](const OpInfo& o) { return o.name == word; });
-        if (info == Ops.end() || tokens.front().quoted) {
-            std::vector<std::string_view> names;
-            names.reserve(Ops.size());
-            for (const auto& o : Ops)
-                names.push_back(o.name);
-            fail(fmt::format("unknown command \"{}\"; the commands are {}", word, Joined(names)));
-            continue;
-        }
-
-        ScriptCommand command;
-        command.line = lineNumber;
-        command.op = info->op;
-        command.source = std::string(Trim(line.substr(0, end)));
-        const std::vector<Token> args(tokens.begin() + 1, tokens.end());
-        const std::string_view name = info->name;
-
-        // The text after the first `skip` arguments, up to the comment: a quoted word as it
-        // is, else the rest of the line as written.
-        auto restOfLine = [&](std::size_t skip) -> std::optional<std::string> {
-            if (args.size() <= skip)
-                return std::nullopt;
-            if (args[skip].quoted) {
-                if (args.size() > skip + 1)
-                    return std::nullopt;
-                return args[skip].text;
-            }
-            return std::string(Trim(line.substr(args[skip].begin, end - args[skip].begin)));
-        };
-        auto wantArgs = [&](std::size_t least, std::size_t most, std::string_view usage) {
-            if (args.size() < least || args.size() > most) {
-                fail(fmt::format("{} expects {}", name, usage));
-                return false;
-            }
-            return true;
-        };
-        auto target = [&](std::size_t index) {
-            ScriptTarget t;
-            if (auto error = ParseTarget(args[index], t)) {
-                fail(fmt::format("{}: {}", name, *error));
-                return false;
-            }
-            command.targets.push_back(std::move(t));
-            return true;
-        };
-
-        // Expectations look at an element, which a point does not name.
-        auto pathOnly = [&] {
-            if (command.targets.back().point) {
-                fail(fmt::format("{} needs an element path, not the point {}", name, args[0].text));
-                return false;
-            }
-            return true;
-        };
-
-        bool ok = true;
-        switch (command.op) {
-        case ScriptOp::Size:
-            if ((ok = wantArgs(1, 1, "WxH (the screen size in pixels, e.g. size 1080x2340)"))) {
-                if (auto size = ParseScreenSize(args[0].text)) {
-                    command.width = size->first;
-                    command.height = size->second;
-                } else {
-                    fail(fmt::format("size expects WxH with each side 1 to 8192 pixels, not \"{}\"",
-                                     args[0].text));
-                    ok = false;
-                }
-            }
-            break;
-        case ScriptOp::Lang:
-            if ((ok = wantArgs(1, 1, "one language key (English, ChineseSimplified, ...)"))) {
-                if (auto key = ParseLanguage(args[0].text)) {
-                    command.name = *key;
-                } else {
-                    std::vector<std::string_view> keys;
-                    keys.reserve(LgeMgr::Fonts.size());
-                    for (const auto& [key, index] : LgeMgr::Fonts)
-                        keys.push_back(key);
-                    fail(fmt::format("lang expects one of {}, not \"{}\"", Joined(keys), args[0].text));
-                    ok = false;
-                }
-            }
-            break;
-        case ScriptOp::Ads:
-            if ((ok = wantArgs(1, 1, "demo, instant or none"))) {
-                if (std::find(AdModes.begin(), AdModes.end(), args[0].text) == AdModes.end()) {
-                    fail(fmt::format("ads expects demo, instant or none, not \"{}\"", args[0].text));
-                    ok = false;
-                }
-                command.name = args[0].text;
-            }
-            break;
-        case ScriptOp::Wait:
-            if ((ok = wantArgs(1, 1, "MS (milliseconds to run frames for)"))) {
-                if (auto ms = ParseMilliseconds(args[0].text)) {
-                    command.milliseconds = *ms;
-                } else {
-                    fail(
-                        fmt::format("wait expects a whole number of milliseconds, not \"{}\"", args[0].text));
-                    ok = false;
-                }
-            }
-            break;
-        case ScriptOp::WaitWindow:
-            if ((ok = wantArgs(1, 2, "NAME [MS] (a window's component name and an optional limit)"))) {
-                command.name = args[0].text;
-                command.milliseconds = DefaultWaitWindowMs;
-                if (args.size() == 2) {
-                    if (auto ms = ParseMilliseconds(args[1].text)) {
-                        command.milliseconds = *ms;
-                    } else {
-                        fail(fmt::format("wait-window expects a limit in whole milliseconds, not \"{}\"",
-                                         args[1].text));
-                        ok = false;
-                    }
-                }
-            }
-            break;
-        case ScriptOp::Tap:
-        case ScriptOp::Press:
-        case ScriptOp::Move:
-            ok = wantArgs(1, 1, "one TARGET (a path such as MainWnd/_MaleBtn, or X,Y)") && target(0);
-            break;
-        case ScriptOp::ExpectVisible:
-        case ScriptOp::ExpectHidden:
-            ok = wantArgs(1, 1, "one element path (such as MainWnd/_MaleBtn)") && target(0) && pathOnly();
-            break;
-        case ScriptOp::Release:
-        case ScriptOp::Quit:
-            ok = wantArgs(0, 0, "nothing after it");
-            break;
-        case ScriptOp::Drag:
-            if ((ok = wantArgs(2, 3, "TARGET TARGET [MS]") && target(0) && target(1))) {
-                command.milliseconds = DefaultDragMs;
-                if (args.size() == 3) {
-                    if (auto ms = ParseMilliseconds(args[2].text)) {
-                        command.milliseconds = *ms;
-                    } else {
-                        fail(fmt::format("drag expects a duration in whole milliseconds, not \"{}\"",
-                                         args[2].text));
-                        ok = false;
-                    }
-                }
-            }
-            break;
-        case ScriptOp::Pinch:
-            if ((ok = wantArgs(2, 2, "TARGET FACTOR (e.g. pinch GameWnd/_Area 1.5)") && target(0))) {
-                const auto factor = ParseNumber<float>(args[1].text);
-                if (!factor || *factor <= 0 || *factor > 100) {
-                    fail(fmt::format(
-                        "pinch expects a spread factor above 0 (1.5 spreads, 0.5 closes), not \"{}\"",
-                        args[1].text));
-                    ok = false;
-                } else {
-                    command.factor = *factor;
-                }
-            }
-            break;
-        case ScriptOp::Key:
-            if ((ok = wantArgs(1, 1, "a key name (Escape)"))) {
-                if (std::find(KeyNames.begin(), KeyNames.end(), args[0].text) == KeyNames.end()) {
-                    fail(fmt::format("key expects one of {}, not \"{}\"", Joined(KeyNames), args[0].text));
-                    ok = false;
-                }
-                command.name = "Escape";
-            }
-            break;
-        case ScriptOp::Shot:
-            if ((ok = wantArgs(1, 1, "FILE (the PNG to write)")))
-                command.name = args[0].text;
-            if (ok && command.name.empty()) {
-                fail("shot expects a file name");
-                ok = false;
-            }
-            break;
-        case ScriptOp::ExpectWindow:
-            if ((ok = wantArgs(1, 1, "NAME (the top window's component name)")))
-                command.name = args[0].text;
-            break;
-        case ScriptOp::ExpectText:
-            if (args.size() < 2) {
-                fail("expect-text expects TARGET TEXT (quote the text, \"\" for an empty one)");
-                ok = false;
-            } else if (!target(0) || !pathOnly()) {
-                ok = false;
-            } else if (auto rest = restOfLine(1)) {
-                command.value = *rest;
-            } else {
-                fail("expect-text: a quoted TEXT must be the last word of the line");
-                ok = false;
-            }
-            break;
-        case ScriptOp::ExpectFile:
-            if ((ok =
-                     wantArgs(1, 2, "GLOB [N] (data: or album: in front of a pattern, N the exact count)"))) {
-                command.name = args[0].text;
-                if (command.name.empty() || command.name == "data:" || command.name == "album:") {
-                    fail("expect-file expects a file pattern");
-                    ok = false;
-                } else if (args.size() == 2) {
-                    if (auto n = ParseMilliseconds(args[1].text)) {
-                        command.count = *n;
-                    } else {
-                        fail(fmt::format("expect-file expects a whole count of files, not \"{}\"",
-                                         args[1].text));
-                        ok = false;
-                    }
-                }
-            }
-            break;
-        case ScriptOp::ExpectPref:
-            if (args.size() < 2) {
-                fail("expect-pref expects KEY VALUE (quote the value, \"\" for an empty text)");
-                ok = false;
-            } else if (auto rest = restOfLine(1)) {
-                command.name = args[0].text;
-                command.value = *rest;
-            } else {
-                fail("expect-pref: a quoted VALUE must be the last word of the line");
-                ok = false;
-            }
-            break;
-        }
-        if (!ok)
-            continue;
-
-        if ((command.op == ScriptOp::Size || command.op == ScriptOp::Lang) && framesRun) {
-            fail(fmt::format("{} must come before the first command that runs the app", name));
-            continue;
-        }
-        if (!info->setup)
-            framesRun = true;
-        script.commands.push_back(std::move(command));
+        if (auto command = ParseLine(lineNumber, line, framesRun, script.errors))
+            script.commands.push_back(std::move(*command));
     }
     return script;
 }

@@ -9,15 +9,18 @@
 #include "toolkit/Packages.h"
 #include "toolkit/Painter.h"
 #include "toolkit/ProgressBar.h"
+#include "toolkit/SelfContainment.h"
 #include "toolkit/Shape.h"
 #include "toolkit/TextField.h"
 #include "toolkit/TextKeys.h"
 #include "toolkit/Transition.h"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <initializer_list>
 #include <set>
+#include <span>
 #include <vector>
 
 namespace tk {
@@ -132,6 +135,11 @@ public:
     template <class E>
     std::optional<E> Choice(const char* field,
                             std::initializer_list<std::pair<std::string_view, E>> choices) const {
+        return Choice(field, std::span(choices.begin(), choices.size()));
+    }
+    template <class E>
+    std::optional<E> Choice(const char* field,
+                            std::span<const std::pair<std::string_view, E>> choices) const {
         auto text = String(field);
         if (!text)
             return std::nullopt;
@@ -189,6 +197,7 @@ const std::vector<std::string_view> ListFields{"item",      "items",   "layout",
                                                "columnGap", "columns", "virtual", "loop",
                                                "selection", "snap",    "numItems"};
 const std::vector<std::string_view> ProgressFields{"max", "value", "titleType"};
+const std::vector<std::string_view> ShapeFields{"shape", "fill", "line", "lineWidth", "radius"};
 
 std::vector<std::string_view> Join(std::initializer_list<const std::vector<std::string_view>*> lists) {
     std::vector<std::string_view> out;
@@ -199,38 +208,8 @@ std::vector<std::string_view> Join(std::initializer_list<const std::vector<std::
 
 enum class Kind : std::uint8_t { Component, Button, List, Progress, Group, Image, Loader, Text, Shape };
 
-bool IsContainer(Kind kind) {
-    return kind == Kind::Component || kind == Kind::Button || kind == Kind::List || kind == Kind::Progress ||
-           kind == Kind::Group;
-}
-
-std::optional<Kind> KindOf(const Reader& r, Kind fallback) {
-    if (!r.Has("kind"))
-        return fallback;
-    return r.Choice<Kind>("kind", {{"component", Kind::Component},
-                                   {"button", Kind::Button},
-                                   {"list", Kind::List},
-                                   {"progress", Kind::Progress},
-                                   {"group", Kind::Group},
-                                   {"image", Kind::Image},
-                                   {"loader", Kind::Loader},
-                                   {"text", Kind::Text},
-                                   {"shape", Kind::Shape}});
-}
-
-std::unique_ptr<Component> NewContainer(Kind kind) {
-    switch (kind) {
-    case Kind::Button:
-        return std::make_unique<Button>();
-    case Kind::List:
-        return std::make_unique<List>();
-    case Kind::Progress:
-        return std::make_unique<ProgressBar>();
-    case Kind::Group:
-        return std::make_unique<Group>();
-    default:
-        return std::make_unique<Component>();
-    }
+template <class T> std::unique_ptr<Element> Make() {
+    return std::make_unique<T>();
 }
 
 // Builds nest (instances of other components, list cells); the depth of all builds in progress.
@@ -247,16 +226,27 @@ public:
 
     std::unique_ptr<Component> Definition(Package& package, std::string_view name);
 
+    // Readers of the fields of one kind of element, named in the kind table.
+    void ReadImage(Element& element, const Reader& r, Package& package);
+    void ReadLoader(Element& element, const Reader& r, Package& package);
+    void ReadText(Element& element, const Reader& r, Package& package);
+    void ReadShape(Element& element, const Reader& r, Package& package);
+    void ReadButton(Element& element, const Reader& r, Package& package);
+    void ReadList(Element& element, const Reader& r, Package& package);
+    void ReadProgress(Element& element, const Reader& r, Package& package);
+
 private:
     void ApplyContainer(Component& component, const Reader& r, Package& package);
     std::unique_ptr<Element> Child(const Reader& r, Package& package);
+    std::unique_ptr<Element> Instance(const Reader& r, const std::string& url, Kind& kind, Package& package);
     void ApplyElement(Element& element, const Reader& r);
     void ApplyKindFields(Element& element, Kind kind, const Reader& r, Package& package);
-    void ApplyText(TextField& text, const Reader& r);
     void ApplyPictureUrl(Element& element, const Reader& r, Package& package);
+    void ListItems(List& list, const Reader& r, Package& package);
     void Controllers(Component& component, const Reader& r);
     void Pages(Component& owner, Element& child, const Reader& r);
     void Transitions(Component& component, const Reader& r);
+    void TransitionEntry(Component& component, const Reader& t);
     std::optional<int> PageRef(const Controller& controller, const Json& value, const Reader& r,
                                std::string_view field);
 
@@ -266,6 +256,67 @@ private:
     std::vector<std::tuple<Transition*, int, float>> autoPlay_;
 };
 
+// What the builder knows of one kind of element: its name in packages, whether it holds
+// children, how a new one is made, the fields it reads beyond those of every element (and of
+// every container), and the reader of those fields. Every container kind makes a Component.
+struct KindSpec {
+    Kind kind;
+    std::string_view name;
+    bool container;
+    std::unique_ptr<Element> (*make)();
+    std::vector<std::string_view> fields;
+    void (Builder::*read)(Element& element, const Reader& r, Package& package);
+};
+
+// In the order of Kind.
+const std::array<KindSpec, 9> Kinds{{
+    {Kind::Component, "component", true, Make<Component>, {}, nullptr},
+    {Kind::Button, "button", true, Make<Button>, ButtonFields, &Builder::ReadButton},
+    {Kind::List, "list", true, Make<List>, ListFields, &Builder::ReadList},
+    {Kind::Progress, "progress", true, Make<ProgressBar>, ProgressFields, &Builder::ReadProgress},
+    {Kind::Group, "group", true, Make<Group>, {}, nullptr},
+    {Kind::Image, "image", false, Make<Image>, {"flip"}, &Builder::ReadImage},
+    {Kind::Loader, "loader", false, Make<Loader>, {"fill"}, &Builder::ReadLoader},
+    {Kind::Text, "text", false, Make<TextField>, TextFields, &Builder::ReadText},
+    {Kind::Shape, "shape", false, Make<Shape>, ShapeFields, &Builder::ReadShape},
+}};
+
+const KindSpec& SpecOf(Kind kind) {
+    const KindSpec& spec = Kinds[static_cast<std::size_t>(kind)];
+    ENG_ASSERT(spec.kind == kind);
+    return spec;
+}
+
+std::optional<Kind> KindOf(const Reader& r, Kind fallback) {
+    if (!r.Has("kind"))
+        return fallback;
+    static const std::vector<std::pair<std::string_view, Kind>> names = [] {
+        std::vector<std::pair<std::string_view, Kind>> out;
+        out.reserve(Kinds.size());
+        for (const KindSpec& spec : Kinds)
+            out.emplace_back(spec.name, spec.kind);
+        return out;
+    }();
+    return r.Choice<Kind>("kind", names);
+}
+
+std::unique_ptr<Component> NewContainer(Kind kind) {
+    return std::unique_ptr<Component>(static_cast<Component*>(SpecOf(kind).make().release()));
+}
+
+// A child that is a container may hold the fields of any container kind: an instance of a
+// component takes its kind from the component.
+const std::vector<std::string_view>& ContainerChildFields() {
+    static const std::vector<std::string_view> fields = [] {
+        std::vector<std::string_view> out = Join({&ElementFields, &ComponentFields});
+        for (const KindSpec& spec : Kinds)
+            if (spec.container)
+                out.insert(out.end(), spec.fields.begin(), spec.fields.end());
+        return out;
+    }();
+    return fields;
+}
+
 std::unique_ptr<Component> Builder::Definition(Package& package, std::string_view name) {
     const Json* declaration = package.ComponentJson(name);
     if (declaration == nullptr)
@@ -273,17 +324,13 @@ std::unique_ptr<Component> Builder::Definition(Package& package, std::string_vie
     Where where{package.Name(), std::string(name), {}};
     Reader r(where, *declaration);
     const Kind kind = KindOf(r, Kind::Component).value_or(Kind::Component);
-    if (!IsContainer(kind)) {
+    if (!SpecOf(kind).container) {
         r.Error("kind", "a component is a component, button, list, progress or group");
         return nullptr;
     }
     auto component = NewContainer(kind);
     component->SetName(std::string(name));
-    r.CheckKnown(Join({&ElementFields, &ComponentFields,
-                       kind == Kind::Button     ? &ButtonFields
-                       : kind == Kind::List     ? &ListFields
-                       : kind == Kind::Progress ? &ProgressFields
-                                                : &ComponentFields}));
+    r.CheckKnown(Join({&ElementFields, &ComponentFields, &SpecOf(kind).fields}));
     ApplyElement(*component, r);
     ApplyContainer(*component, r, package);
     ApplyKindFields(*component, kind, r, package);
@@ -360,77 +407,58 @@ std::unique_ptr<Element> Builder::Child(const Reader& r, Package& package) {
                         "button, list, progress)");
         return nullptr;
     }
+    const KindSpec& spec = SpecOf(*kind);
     std::unique_ptr<Element> element;
-    std::vector<std::string_view> known = ElementFields;
-    if (IsContainer(*kind)) {
-        known = Join({&ElementFields, &ComponentFields, &ButtonFields, &ListFields, &ProgressFields});
-        if (url && *kind != Kind::List) {
-            // An instance of a declared component: its own declaration, then this child's values.
-            auto parts = Packages::ParseUrl(*url);
-            if (!parts) {
-                r.Error("url", "expected ui://Package/Component, not " + Quoted(*url));
-                return nullptr;
-            }
-            Package* source = parts->first == package.Name() ? &package : Packages::Find(parts->first);
-            if (source == nullptr)
-                source = Packages::Add("UI/" + parts->first);
-            if (source == nullptr || !source->HasComponent(parts->second)) {
-                r.Error("url", "no component " + Quoted(*url));
-                return nullptr;
-            }
-            auto built = BuildComponent(*source, parts->second, purpose_);
-            if (!built)
-                return nullptr;
-            const Kind builtKind = dynamic_cast<Button*>(built.get())        ? Kind::Button
-                                   : dynamic_cast<ProgressBar*>(built.get()) ? Kind::Progress
-                                   : dynamic_cast<List*>(built.get())        ? Kind::List
-                                                                             : *kind;
-            if (r.Has("kind") && builtKind != *kind && *kind != Kind::Component)
-                r.Error("kind",
-                        "differs from the kind of " + Quoted(*url) + "; the component's own kind is used");
-            if (r.Has("children") || r.Has("controllers") || r.Has("transitions"))
-                r.Error("children", "an instance of " + Quoted(*url) +
-                                        " takes its children, controllers and "
-                                        "transitions from the component; these are ignored");
-            kind = builtKind;
-            element = std::move(built);
-        } else {
-            auto container = NewContainer(*kind);
-            ApplyContainer(*container, r, package);
-            element = std::move(container);
-        }
+    if (!spec.container) {
+        element = spec.make();
+    } else if (url && *kind != Kind::List) {
+        element = Instance(r, *url, *kind, package);
+        if (!element)
+            return nullptr;
     } else {
-        switch (*kind) {
-        case Kind::Image:
-            element = std::make_unique<Image>();
-            known = Join({&ElementFields});
-            known.push_back("flip");
-            break;
-        case Kind::Loader:
-            element = std::make_unique<Loader>();
-            known = Join({&ElementFields});
-            known.push_back("fill");
-            break;
-        case Kind::Text:
-            element = std::make_unique<TextField>();
-            known = Join({&ElementFields, &TextFields});
-            break;
-        case Kind::Shape:
-            element = std::make_unique<Shape>();
-            known = Join({&ElementFields});
-            for (std::string_view f : {"shape", "fill", "line", "lineWidth", "radius"})
-                known.push_back(f);
-            break;
-        default:
-            break;
-        }
+        auto container = NewContainer(*kind);
+        ApplyContainer(*container, r, package);
+        element = std::move(container);
     }
-    r.CheckKnown(known);
+    r.CheckKnown(spec.container ? ContainerChildFields() : Join({&ElementFields, &spec.fields}));
     if (auto name = r.String("name"))
         element->SetName(*name);
     ApplyElement(*element, r);
     ApplyKindFields(*element, *kind, r, package);
     return element;
+}
+
+// An instance of a declared component: its own declaration, then the child's values. `kind`
+// becomes the component's own kind.
+std::unique_ptr<Element> Builder::Instance(const Reader& r, const std::string& url, Kind& kind,
+                                           Package& package) {
+    auto parts = Packages::ParseUrl(url);
+    if (!parts) {
+        r.Error("url", "expected ui://Package/Component, not " + Quoted(url));
+        return nullptr;
+    }
+    Package* source = parts->first == package.Name() ? &package : Packages::Find(parts->first);
+    if (source == nullptr)
+        source = Packages::Add("UI/" + parts->first);
+    if (source == nullptr || !source->HasComponent(parts->second)) {
+        r.Error("url", "no component " + Quoted(url));
+        return nullptr;
+    }
+    auto built = BuildComponent(*source, parts->second, purpose_);
+    if (!built)
+        return nullptr;
+    const Kind builtKind = dynamic_cast<Button*>(built.get())        ? Kind::Button
+                           : dynamic_cast<ProgressBar*>(built.get()) ? Kind::Progress
+                           : dynamic_cast<List*>(built.get())        ? Kind::List
+                                                                     : kind;
+    if (r.Has("kind") && builtKind != kind && kind != Kind::Component)
+        r.Error("kind", "differs from the kind of " + Quoted(url) + "; the component's own kind is used");
+    if (r.Has("children") || r.Has("controllers") || r.Has("transitions"))
+        r.Error("children", "an instance of " + Quoted(url) +
+                                " takes its children, controllers and "
+                                "transitions from the component; these are ignored");
+    kind = builtKind;
+    return built;
 }
 
 void Builder::ApplyElement(Element& element, const Reader& r) {
@@ -504,7 +532,8 @@ void Builder::ApplyPictureUrl(Element& element, const Reader& r, Package& packag
     }
 }
 
-void Builder::ApplyText(TextField& text, const Reader& r) {
+void Builder::ReadText(Element& element, const Reader& r, Package& /*package*/) {
+    auto& text = static_cast<TextField&>(element);
     TextStyle style = text.Style();
     if (auto v = r.String("font"))
         style.font = *v;
@@ -547,168 +576,169 @@ void Builder::ApplyText(TextField& text, const Reader& r) {
 }
 
 void Builder::ApplyKindFields(Element& element, Kind kind, const Reader& r, Package& package) {
-    switch (kind) {
-    case Kind::Image: {
-        auto& image = static_cast<Image&>(element);
-        ApplyPictureUrl(image, r, package);
-        if (auto v = r.Choice<Flip>("flip", {{"none", Flip::None},
-                                             {"horizontal", Flip::Horizontal},
-                                             {"vertical", Flip::Vertical},
-                                             {"both", Flip::Both}}))
-            image.SetFlip(*v);
-        break;
+    if (auto read = SpecOf(kind).read)
+        (this->*read)(element, r, package);
+}
+
+void Builder::ReadImage(Element& element, const Reader& r, Package& package) {
+    auto& image = static_cast<Image&>(element);
+    ApplyPictureUrl(image, r, package);
+    if (auto v = r.Choice<Flip>("flip", {{"none", Flip::None},
+                                         {"horizontal", Flip::Horizontal},
+                                         {"vertical", Flip::Vertical},
+                                         {"both", Flip::Both}}))
+        image.SetFlip(*v);
+}
+
+void Builder::ReadLoader(Element& element, const Reader& r, Package& package) {
+    auto& loader = static_cast<Loader&>(element);
+    if (auto v = r.Choice<LoaderFill>("fill", {{"none", LoaderFill::None},
+                                               {"fit", LoaderFill::Fit},
+                                               {"stretch", LoaderFill::Stretch},
+                                               {"cover", LoaderFill::Cover}}))
+        loader.SetFill(*v);
+    ApplyPictureUrl(loader, r, package);
+}
+
+void Builder::ReadShape(Element& element, const Reader& r, Package& /*package*/) {
+    auto& shape = static_cast<Shape&>(element);
+    if (auto v = r.Choice<ShapeKind>("shape", {{"rect", ShapeKind::Rect},
+                                               {"roundRect", ShapeKind::RoundRect},
+                                               {"ellipse", ShapeKind::Ellipse}}))
+        shape.SetKind(*v);
+    if (auto v = r.ColorValue("fill"))
+        shape.SetFillColor(*v);
+    const auto line = r.ColorValue("line");
+    const auto width = r.Number("lineWidth");
+    if (line || width)
+        shape.SetLine(line.value_or(shape.LineColor()), width.value_or(line ? 1.0f : shape.LineWidth()));
+    if (auto v = r.Number("radius")) {
+        shape.SetCornerRadius(*v);
+        if (!r.Has("shape"))
+            shape.SetKind(ShapeKind::RoundRect);
     }
-    case Kind::Loader: {
-        auto& loader = static_cast<Loader&>(element);
-        if (auto v = r.Choice<LoaderFill>("fill", {{"none", LoaderFill::None},
-                                                   {"fit", LoaderFill::Fit},
-                                                   {"stretch", LoaderFill::Stretch},
-                                                   {"cover", LoaderFill::Cover}}))
-            loader.SetFill(*v);
-        ApplyPictureUrl(loader, r, package);
-        break;
+}
+
+// Buttons, lists and progress bars may be instances of components of another kind, which keep
+// their own kind; hence the checked casts.
+void Builder::ReadButton(Element& element, const Reader& r, Package& /*package*/) {
+    auto* button = dynamic_cast<Button*>(&element);
+    if (button == nullptr)
+        return;
+    if (auto v = r.Choice<ButtonMode>(
+            "mode",
+            {{"common", ButtonMode::Common}, {"check", ButtonMode::Check}, {"radio", ButtonMode::Radio}}))
+        button->SetMode(*v);
+    if (auto v = r.String("title")) {
+        if (r.Bool("localise").value_or(IsLocaleKey(*v)))
+            button->SetTextKey(*v);
+        else
+            button->SetTitle(*v);
     }
-    case Kind::Text:
-        ApplyText(static_cast<TextField&>(element), r);
-        break;
-    case Kind::Shape: {
-        auto& shape = static_cast<Shape&>(element);
-        if (auto v = r.Choice<ShapeKind>("shape", {{"rect", ShapeKind::Rect},
-                                                   {"roundRect", ShapeKind::RoundRect},
-                                                   {"ellipse", ShapeKind::Ellipse}}))
-            shape.SetKind(*v);
-        if (auto v = r.ColorValue("fill"))
-            shape.SetFillColor(*v);
-        const auto line = r.ColorValue("line");
-        const auto width = r.Number("lineWidth");
-        if (line || width)
-            shape.SetLine(line.value_or(shape.LineColor()), width.value_or(line ? 1.0f : shape.LineWidth()));
-        if (auto v = r.Number("radius")) {
-            shape.SetCornerRadius(*v);
-            if (!r.Has("shape"))
-                shape.SetKind(ShapeKind::RoundRect);
-        }
-        break;
+    if (auto v = r.String("icon")) {
+        if (!v->empty() && !Packages::ParseUrl(*v))
+            r.Error("icon", "expected ui://Package/Item, not " + Quoted(*v));
+        else
+            button->SetIcon(*v);
     }
-    case Kind::Button: {
-        auto* button = dynamic_cast<Button*>(&element);
-        if (button == nullptr)
-            break;
-        if (auto v = r.Choice<ButtonMode>(
-                "mode",
-                {{"common", ButtonMode::Common}, {"check", ButtonMode::Check}, {"radio", ButtonMode::Radio}}))
-            button->SetMode(*v);
-        if (auto v = r.String("title")) {
-            if (r.Bool("localise").value_or(IsLocaleKey(*v)))
-                button->SetTextKey(*v);
-            else
-                button->SetTitle(*v);
-        }
-        if (auto v = r.String("icon")) {
-            if (!v->empty() && !Packages::ParseUrl(*v))
-                r.Error("icon", "expected ui://Package/Item, not " + Quoted(*v));
-            else
-                button->SetIcon(*v);
-        }
-        if (auto v = r.Bool("selected"))
-            button->SetSelected(*v);
-        break;
+    if (auto v = r.Bool("selected"))
+        button->SetSelected(*v);
+}
+
+void Builder::ReadList(Element& element, const Reader& r, Package& package) {
+    auto* list = dynamic_cast<List*>(&element);
+    if (list == nullptr)
+        return;
+    if (auto v = r.Choice<ListLayout>(
+            "layout", {{"column", ListLayout::Column}, {"row", ListLayout::Row}, {"grid", ListLayout::Grid}}))
+        list->SetLayout(*v);
+    if (auto v = r.Number("lineGap"))
+        list->SetLineGap(*v);
+    if (auto v = r.Number("columnGap"))
+        list->SetColumnGap(*v);
+    if (auto v = r.Number("columns"))
+        list->SetColumnCount(static_cast<int>(*v));
+    if (auto v = r.Choice<ListSelection>("selection",
+                                         {{"none", ListSelection::None}, {"single", ListSelection::Single}}))
+        list->SetSelectionMode(*v);
+    if (auto v = r.Bool("snap"))
+        list->SetSnapToCells(*v);
+    if (auto v = r.Bool("virtual"))
+        list->SetVirtual(*v);
+    if (auto v = r.Bool("loop"))
+        list->SetLooping(*v);
+    ListItems(*list, r, package);
+    if (auto v = r.Number("numItems")) {
+        if (*v < 0)
+            r.Error("numItems", "expected a count of 0 or more");
+        else if (!list->DefaultItem().empty())
+            list->SetNumItems(static_cast<int>(*v));
     }
-    case Kind::List: {
-        auto* list = dynamic_cast<List*>(&element);
-        if (list == nullptr)
-            break;
-        if (auto v = r.Choice<ListLayout>(
-                "layout",
-                {{"column", ListLayout::Column}, {"row", ListLayout::Row}, {"grid", ListLayout::Grid}}))
-            list->SetLayout(*v);
-        if (auto v = r.Number("lineGap"))
-            list->SetLineGap(*v);
-        if (auto v = r.Number("columnGap"))
-            list->SetColumnGap(*v);
-        if (auto v = r.Number("columns"))
-            list->SetColumnCount(static_cast<int>(*v));
-        if (auto v = r.Choice<ListSelection>(
-                "selection", {{"none", ListSelection::None}, {"single", ListSelection::Single}}))
-            list->SetSelectionMode(*v);
-        if (auto v = r.Bool("snap"))
-            list->SetSnapToCells(*v);
-        if (auto v = r.Bool("virtual"))
-            list->SetVirtual(*v);
-        if (auto v = r.Bool("loop"))
-            list->SetLooping(*v);
-        auto item = r.String("item");
-        if (!item)
-            item = r.String("url");
-        if (item) {
-            auto parts = Packages::ParseUrl(*item);
-            Package* source = !parts                           ? nullptr
-                              : parts->first == package.Name() ? &package
-                                                               : Packages::Find(parts->first);
-            if (parts && source == nullptr)
-                source = Packages::Add("UI/" + parts->first);
-            if (!parts || source == nullptr || !source->HasComponent(parts->second))
-                r.Error(r.Has("item") ? "item" : "url",
-                        "no component " + Quoted(*item) + " for the list's cells");
-            else
-                list->SetDefaultItem(*item);
-        }
-        if (const Json* items = r.Array("items")) {
-            if (r.Has("item"))
-                r.Error("items",
-                        "a list takes its cells from \"item\" or from \"items\", not both; \"items\" wins");
-            std::vector<std::unique_ptr<Component>> cells;
-            int index = 0;
-            for (const Json& entry : *items) {
-                const Where where = r.Place().Child("#" + std::to_string(index++));
-                if (!entry.is_object()) {
-                    ReportPackageProblem(where.Describe() + ": expected a component");
-                    continue;
-                }
-                const Reader itemReader(where, entry);
-                if (itemReader.Has("pages"))
-                    itemReader.Error("pages", "list items cannot use the controllers of the list's parent");
-                auto element = Child(itemReader, package);
-                if (element && element->AsComponent() == nullptr) {
-                    itemReader.Error("kind", "list items are components, buttons or other containers");
-                    continue;
-                }
-                if (element)
-                    cells.emplace_back(static_cast<Component*>(element.release()));
-            }
-            list->SetFixedItems(std::move(cells));
-        }
-        if (auto v = r.Number("numItems")) {
-            if (*v < 0)
-                r.Error("numItems", "expected a count of 0 or more");
-            else if (!list->DefaultItem().empty())
-                list->SetNumItems(static_cast<int>(*v));
-        }
-        break;
+}
+
+// A list's cells: instances of one component ("item", or the list's "url"), or the components
+// declared in "items".
+void Builder::ListItems(List& list, const Reader& r, Package& package) {
+    auto item = r.String("item");
+    if (!item)
+        item = r.String("url");
+    if (item) {
+        auto parts = Packages::ParseUrl(*item);
+        Package* source = !parts                           ? nullptr
+                          : parts->first == package.Name() ? &package
+                                                           : Packages::Find(parts->first);
+        if (parts && source == nullptr)
+            source = Packages::Add("UI/" + parts->first);
+        if (!parts || source == nullptr || !source->HasComponent(parts->second))
+            r.Error(r.Has("item") ? "item" : "url",
+                    "no component " + Quoted(*item) + " for the list's cells");
+        else
+            list.SetDefaultItem(*item);
     }
-    case Kind::Progress: {
-        auto* bar = dynamic_cast<ProgressBar*>(&element);
-        if (bar == nullptr)
-            break;
-        if (auto v = r.Number("max")) {
-            if (*v <= 0)
-                r.Error("max", "expected a maximum above 0");
-            else
-                bar->SetMax(*v);
+    const Json* items = r.Array("items");
+    if (items == nullptr)
+        return;
+    if (r.Has("item"))
+        r.Error("items", "a list takes its cells from \"item\" or from \"items\", not both; \"items\" wins");
+    std::vector<std::unique_ptr<Component>> cells;
+    int index = 0;
+    for (const Json& entry : *items) {
+        const Where where = r.Place().Child("#" + std::to_string(index++));
+        if (!entry.is_object()) {
+            ReportPackageProblem(where.Describe() + ": expected a component");
+            continue;
         }
-        if (auto v = r.Number("value"))
-            bar->SetValue(*v);
-        if (auto v = r.Choice<ProgressTitle>("titleType", {{"none", ProgressTitle::None},
-                                                           {"percent", ProgressTitle::Percent},
-                                                           {"value", ProgressTitle::Value},
-                                                           {"valueAndMax", ProgressTitle::ValueAndMax}}))
-            bar->SetTitleKind(*v);
-        break;
+        const Reader itemReader(where, entry);
+        if (itemReader.Has("pages"))
+            itemReader.Error("pages", "list items cannot use the controllers of the list's parent");
+        auto element = Child(itemReader, package);
+        if (element && element->AsComponent() == nullptr) {
+            itemReader.Error("kind", "list items are components, buttons or other containers");
+            continue;
+        }
+        if (element)
+            cells.emplace_back(static_cast<Component*>(element.release()));
     }
-    case Kind::Component:
-    case Kind::Group:
-        break;
+    list.SetFixedItems(std::move(cells));
+}
+
+void Builder::ReadProgress(Element& element, const Reader& r, Package& /*package*/) {
+    auto* bar = dynamic_cast<ProgressBar*>(&element);
+    if (bar == nullptr)
+        return;
+    if (auto v = r.Number("max")) {
+        if (*v <= 0)
+            r.Error("max", "expected a maximum above 0");
+        else
+            bar->SetMax(*v);
     }
+    if (auto v = r.Number("value"))
+        bar->SetValue(*v);
+    if (auto v = r.Choice<ProgressTitle>("titleType", {{"none", ProgressTitle::None},
+                                                       {"percent", ProgressTitle::Percent},
+                                                       {"value", ProgressTitle::Value},
+                                                       {"valueAndMax", ProgressTitle::ValueAndMax}}))
+        bar->SetTitleKind(*v);
 }
 
 void Builder::Controllers(Component& component, const Reader& r) {
@@ -870,6 +900,101 @@ void Builder::Pages(Component& owner, Element& child, const Reader& r) {
     }
 }
 
+// The value of a keyframe as the property takes it: two numbers for a position or a scale (one
+// for both sides of a scale), one number, or true and false as 1 and 0.
+std::optional<Vec2> KeyValue(const Reader& t, const Json& value, TransitionProperty property,
+                             const std::string& field) {
+    switch (property) {
+    case TransitionProperty::Position:
+    case TransitionProperty::Scale:
+        return t.PairOf(value, field, property == TransitionProperty::Scale);
+    case TransitionProperty::Alpha:
+    case TransitionProperty::Rotation:
+        if (value.is_number())
+            return Vec2{value.get<float>(), 0};
+        t.Error(field, "expected a number");
+        return std::nullopt;
+    case TransitionProperty::Visible:
+        if (value.is_boolean())
+            return Vec2{value.get<bool>() ? 1.0f : 0.0f, 0};
+        t.Error(field, "expected true or false");
+        return std::nullopt;
+    }
+    return std::nullopt;
+}
+
+std::optional<Keyframe> KeyframeOf(const Reader& t, const Json& key, TransitionProperty property,
+                                   const std::string& field) {
+    if (!key.is_object()) {
+        t.Error(field, "expected {\"time\", \"value\"}");
+        return std::nullopt;
+    }
+    const Reader kr(t.Place(), key);
+    kr.CheckKnown({"time", "value", "ease", "tween"});
+    Keyframe frame;
+    auto time = kr.Number("time");
+    if (!time || *time < 0) {
+        t.Error(field + "/time", "expected a time in seconds, 0 or more");
+        return std::nullopt;
+    }
+    frame.time = *time;
+    auto value = key.find("value");
+    if (value == key.end()) {
+        t.Error(field + "/value", "missing");
+        return std::nullopt;
+    }
+    auto v = KeyValue(t, *value, property, field + "/value");
+    if (!v)
+        return std::nullopt;
+    frame.value = *v;
+    if (auto easeName = kr.String("ease")) {
+        if (auto ease = EaseFromName(*easeName))
+            frame.ease = *ease;
+        else
+            t.Error(field + "/ease", "unknown ease " + Quoted(*easeName));
+    }
+    frame.tween = kr.Bool("tween").value_or(true);
+    return frame;
+}
+
+// One track of a transition: a child (or the component itself), a property and its keys. A
+// track without a valid key is left out.
+void AddTrack(Component& component, Transition& transition, const Reader& t, const Json& track,
+              const std::string& field) {
+    if (!track.is_object()) {
+        t.Error(field, "expected an object with target, property and keys");
+        return;
+    }
+    const Reader tr(t.Place(), track);
+    const std::string target = tr.String("target").value_or("");
+    if (!target.empty() && component.GetChildByPath(target) == nullptr) {
+        t.Error(field + "/target", "the component has no child " + Quoted(target));
+        return;
+    }
+    auto property = tr.Choice<TransitionProperty>("property", {{"xy", TransitionProperty::Position},
+                                                               {"scale", TransitionProperty::Scale},
+                                                               {"alpha", TransitionProperty::Alpha},
+                                                               {"rotation", TransitionProperty::Rotation},
+                                                               {"visible", TransitionProperty::Visible}});
+    if (!property) {
+        if (!tr.Has("property"))
+            t.Error(field + "/property", "missing (xy, scale, alpha, rotation or visible)");
+        return;
+    }
+    const Json* keyList = tr.Array("keys");
+    if (keyList == nullptr) {
+        t.Error(field + "/keys", "expected a list of keyframes");
+        return;
+    }
+    std::vector<Keyframe> keys;
+    int keyIndex = 0;
+    for (const Json& key : *keyList)
+        if (auto frame = KeyframeOf(t, key, *property, field + "/keys/" + std::to_string(keyIndex++)))
+            keys.push_back(*frame);
+    if (!keys.empty())
+        transition.AddTrack(target, *property, std::move(keys));
+}
+
 void Builder::Transitions(Component& component, const Reader& r) {
     const Json* list = r.Array("transitions");
     if (list == nullptr)
@@ -879,123 +1004,35 @@ void Builder::Transitions(Component& component, const Reader& r) {
             r.Error("transitions", "expected objects with a name and tracks");
             continue;
         }
-        const Reader t(r.Place(), entry);
-        auto name = t.String("name");
-        if (!name || name->empty()) {
-            t.Error("transitions", "a transition needs a name");
-            continue;
+        TransitionEntry(component, Reader(r.Place(), entry));
+    }
+}
+
+void Builder::TransitionEntry(Component& component, const Reader& t) {
+    auto name = t.String("name");
+    if (!name || name->empty()) {
+        t.Error("transitions", "a transition needs a name");
+        return;
+    }
+    const std::string base = "transitions/" + *name;
+    for (const auto& [key, value] : t.Object().items())
+        if (key != "name" && key != "tracks" && key != "autoPlay" && key != "times" && key != "delay")
+            ReportPackageProblem(
+                t.Place().Describe(std::string(base).append(1, '/').append(key)).append(": unknown field"),
+                true);
+    Transition& transition = component.AddTransition(*name);
+    if (auto it = t.Object().find("tracks"); it != t.Object().end()) {
+        if (!it->is_array()) {
+            t.Error(base + "/tracks", "expected a list of tracks");
+        } else {
+            int trackIndex = 0;
+            for (const Json& track : *it)
+                AddTrack(component, transition, t, track, base + "/tracks/" + std::to_string(trackIndex++));
         }
-        const std::string base = "transitions/" + *name;
-        for (const auto& [key, value] : entry.items())
-            if (key != "name" && key != "tracks" && key != "autoPlay" && key != "times" && key != "delay")
-                ReportPackageProblem(r.Place()
-                                         .Describe(std::string(base).append(1, '/').append(key))
-                                         .append(": unknown field"),
-                                     true);
-        Transition& transition = component.AddTransition(*name);
-        if (auto it = entry.find("tracks"); it != entry.end()) {
-            if (!it->is_array()) {
-                t.Error(base + "/tracks", "expected a list of tracks");
-            } else {
-                int trackIndex = 0;
-                for (const Json& track : *it) {
-                    const std::string field = base + "/tracks/" + std::to_string(trackIndex++);
-                    if (!track.is_object()) {
-                        t.Error(field, "expected an object with target, property and keys");
-                        continue;
-                    }
-                    const Reader tr(r.Place(), track);
-                    const std::string target = tr.String("target").value_or("");
-                    if (!target.empty() && component.GetChildByPath(target) == nullptr) {
-                        t.Error(field + "/target", "the component has no child " + Quoted(target));
-                        continue;
-                    }
-                    auto property =
-                        tr.Choice<TransitionProperty>("property", {{"xy", TransitionProperty::Position},
-                                                                   {"scale", TransitionProperty::Scale},
-                                                                   {"alpha", TransitionProperty::Alpha},
-                                                                   {"rotation", TransitionProperty::Rotation},
-                                                                   {"visible", TransitionProperty::Visible}});
-                    if (!property) {
-                        if (!tr.Has("property"))
-                            t.Error(field + "/property", "missing (xy, scale, alpha, rotation or visible)");
-                        continue;
-                    }
-                    std::vector<Keyframe> keys;
-                    const Json* keyList = tr.Array("keys");
-                    if (keyList == nullptr) {
-                        t.Error(field + "/keys", "expected a list of keyframes");
-                        continue;
-                    }
-                    int keyIndex = 0;
-                    for (const Json& key : *keyList) {
-                        const std::string keyField = field + "/keys/" + std::to_string(keyIndex++);
-                        if (!key.is_object()) {
-                            t.Error(keyField, "expected {\"time\", \"value\"}");
-                            continue;
-                        }
-                        const Reader kr(r.Place(), key);
-                        kr.CheckKnown({"time", "value", "ease", "tween"});
-                        Keyframe frame;
-                        auto time = kr.Number("time");
-                        if (!time || *time < 0) {
-                            t.Error(keyField + "/time", "expected a time in seconds, 0 or more");
-                            continue;
-                        }
-                        frame.time = *time;
-                        auto value = key.find("value");
-                        if (value == key.end()) {
-                            t.Error(keyField + "/value", "missing");
-                            continue;
-                        }
-                        bool valid = true;
-                        switch (*property) {
-                        case TransitionProperty::Position:
-                        case TransitionProperty::Scale:
-                            if (auto v = t.PairOf(*value, keyField + "/value",
-                                                  *property == TransitionProperty::Scale))
-                                frame.value = *v;
-                            else
-                                valid = false;
-                            break;
-                        case TransitionProperty::Alpha:
-                        case TransitionProperty::Rotation:
-                            if (value->is_number())
-                                frame.value = {value->get<float>(), 0};
-                            else {
-                                t.Error(keyField + "/value", "expected a number");
-                                valid = false;
-                            }
-                            break;
-                        case TransitionProperty::Visible:
-                            if (value->is_boolean())
-                                frame.value = {value->get<bool>() ? 1.0f : 0.0f, 0};
-                            else {
-                                t.Error(keyField + "/value", "expected true or false");
-                                valid = false;
-                            }
-                            break;
-                        }
-                        if (!valid)
-                            continue;
-                        if (auto easeName = kr.String("ease")) {
-                            if (auto ease = EaseFromName(*easeName))
-                                frame.ease = *ease;
-                            else
-                                t.Error(keyField + "/ease", "unknown ease " + Quoted(*easeName));
-                        }
-                        frame.tween = kr.Bool("tween").value_or(true);
-                        keys.push_back(frame);
-                    }
-                    if (!keys.empty())
-                        transition.AddTrack(target, *property, std::move(keys));
-                }
-            }
-        }
-        if (t.Bool("autoPlay").value_or(false)) {
-            const int times = static_cast<int>(t.Number("times").value_or(1));
-            autoPlay_.emplace_back(&transition, times, t.Number("delay").value_or(0));
-        }
+    }
+    if (t.Bool("autoPlay").value_or(false)) {
+        const int times = static_cast<int>(t.Number("times").value_or(1));
+        autoPlay_.emplace_back(&transition, times, t.Number("delay").value_or(0));
     }
 }
 
@@ -1005,6 +1042,13 @@ std::unique_ptr<Component> BuildComponent(Package& package, std::string_view nam
     if (buildDepth >= MaxDepth) {
         ReportPackageProblem(Where{package.Name(), std::string(name), {}}.Describe() +
                              ": components nest too deep (does it contain itself?)");
+        return nullptr;
+    }
+    // Built, it would nest until the depth limit, and a list of two such cells doubles at
+    // every level.
+    if (auto loop = SelfContainmentPath(package, name)) {
+        ReportPackageProblem(Where{package.Name(), std::string(name), {}}.Describe() + ": contains itself (" +
+                             *loop + "); it is not built");
         return nullptr;
     }
     ++buildDepth;

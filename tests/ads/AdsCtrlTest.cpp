@@ -5,6 +5,7 @@
 #include "core/Msg.h"
 #include "tests/ads/AdsFixture.h"
 #include "tests/support/BusRecorder.h"
+#include "tests/support/ScopedOverride.h"
 
 #include <chrono>
 #include <gtest/gtest.h>
@@ -30,14 +31,6 @@ public:
     AdsCtrlTest() {
         ctrl.InitMgr();
         adapter = QelUtilsAds::inst;
-        Msg::PopText = [this](tk::Vec2 pos, const std::string& text, float time, int height) {
-            notices.push_back({pos, text, time, height});
-        };
-        Msg::Localise = [](std::string_view key) { return "[" + std::string(key) + "]"; };
-    }
-    ~AdsCtrlTest() override {
-        Msg::PopText = nullptr;
-        Msg::Localise = nullptr;
     }
 
 protected:
@@ -85,6 +78,12 @@ protected:
     AdsCtrl ctrl;
     QelUtilsAds* adapter = nullptr;
     std::vector<Notice> notices;
+    const ScopedOverride<Msg::PopTextHook> popText{
+        Msg::PopText, [this](tk::Vec2 pos, const std::string& text, float time, int height) {
+            notices.push_back({pos, text, time, height});
+        }};
+    const ScopedOverride<Msg::LocaliseHook> localise{
+        Msg::Localise, [](std::string_view key) { return "[" + std::string(key) + "]"; }};
 };
 
 TEST_F(AdsCtrlTest, AttachesTheAdapterToMain) {

@@ -80,6 +80,13 @@ public:
 
     std::string Err() const { return err_.str(); }
 
+    // Runs frames of 16 ms until `done` holds, at most `limit` of them; whether it came to hold.
+    bool FramesUntil(const std::function<bool()>& done, int limit) {
+        for (int i = 0; i < limit && !done(); ++i)
+            Frame(std::chrono::milliseconds(16));
+        return done();
+    }
+
     // The first element shown on the stage, windows and notices alike, whose text is `text`.
     const tk::Element* ShownText(const std::string& text) const {
         std::function<const tk::Element*(const tk::Element&)> find =
@@ -163,11 +170,12 @@ TEST(AdsScript, WithoutAdsTappingALockedPartTellsTheUserInTheirLanguage) {
                   0)
             << app.Err();
         EXPECT_EQ(app.ShownText(c.notice), nullptr) << "no notice before the tap";
-        ASSERT_EQ(app.Play("tap GameWnd/_Bottom/_List/#12\nwait 200\n"), 0) << app.Err();
-        EXPECT_NE(app.ShownText(c.notice), nullptr);
-        // The notice rises and fades by itself.
-        ASSERT_EQ(app.Play("wait 4000\nexpect-window GameWnd\n"), 0) << app.Err();
-        EXPECT_EQ(app.ShownText(c.notice), nullptr);
+        ASSERT_EQ(app.Play("tap GameWnd/_Bottom/_List/#12\n"), 0) << app.Err();
+        const auto shown = [&] { return app.ShownText(c.notice) != nullptr; };
+        EXPECT_TRUE(app.FramesUntil(shown, 1)) << "the notice shows by the frame after the tap";
+        // The notice rises and fades by itself, within four seconds.
+        EXPECT_TRUE(app.FramesUntil([&] { return !shown(); }, 250));
+        ASSERT_EQ(app.Play("expect-window GameWnd\n"), 0) << app.Err();
     }
 }
 

@@ -8,6 +8,7 @@
 #include "sdk/AdServices.h"
 #include "sdk/DemoAdNetwork.h"
 #include "tests/ads/AdsFixture.h"
+#include "tests/support/ScopedOverride.h"
 #include "toolkit/Stage.h"
 
 #include <chrono>
@@ -33,12 +34,8 @@ public:
         sdk::DemoAdNetwork::SetMode(sdk::DemoAdMode::Demo);
         sdk::AdServices::Install(sdk::DemoAdNetwork::CreateServices());
         ctrl.InitMgr();
-        Msg::PopText = [this](tk::Vec2, const std::string& text, float, int) { notices.push_back(text); };
     }
-    ~DemoAdsFlow() override {
-        Msg::PopText = nullptr;
-        sdk::DemoAdNetworkCore::ResetMode();
-    }
+    ~DemoAdsFlow() override { sdk::DemoAdNetworkCore::ResetMode(); }
 
 protected:
     sdk::AdOverlayStage* Overlay() const {
@@ -61,6 +58,8 @@ protected:
     MessageCenter bus;
     AdsCtrl ctrl;
     std::vector<std::string> notices;
+    const ScopedOverride<Msg::PopTextHook> popText{
+        Msg::PopText, [this](tk::Vec2, const std::string& text, float, int) { notices.push_back(text); }};
 };
 
 TEST_F(DemoAdsFlow, BottomBannerAppearsAboveTheWindowsOnceLoaded) {
@@ -130,7 +129,7 @@ TEST_F(DemoAdsFlow, NoFillShowsTheNoticeAndAnswersFalse) {
     Msg::ShowVideo([&](bool b) { watched = b; });
     EXPECT_EQ(watched, false);
     const std::string key = AdsCtrl::NoVideoNotice;
-    EXPECT_EQ(notices, (std::vector<std::string>{Msg::Localise ? Msg::Localise(key) : key}));
+    EXPECT_EQ(notices, (std::vector<std::string>{Msg::Localise(key)}));
 }
 
 TEST_F(DemoAdsFlow, InterstitialAfterTheFirst15SecondsShowsAndAnswersWhenOpened) {

@@ -5,6 +5,7 @@
 #include "platform/NullUtils.h"
 #include "platform/SDKUtils.h"
 #include "tests/ads/AdsFixture.h"
+#include "tests/support/ScopedOverride.h"
 
 #include <chrono>
 #include <gtest/gtest.h>
@@ -321,11 +322,9 @@ public:
 
 TEST_F(QelUtilsAdsTest, LeavingTheAppSetsTheLauncherBadge) {
     auto& bridge = engine.GetScene().CreateObject("bridge").AddComponent<BadgeBridge>();
-    ISDKUtils* before = SDKUtils::inst;
-    SDKUtils::inst = &bridge;
+    const test::ScopedOverride sdkUtils(SDKUtils::inst, &bridge);
     engine.GetPlayer().SetFocus(false);
     EXPECT_EQ(bridge.badges, (std::vector<int>{1}));
-    SDKUtils::inst = before;
 }
 
 TEST_F(QelUtilsAdsTest, FirstFocusOfTheRunIsNotAReturn) {

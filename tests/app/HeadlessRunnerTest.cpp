@@ -7,6 +7,7 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <sstream>
+#include <sys/stat.h>
 
 namespace mivo {
 namespace {
@@ -140,6 +141,40 @@ TEST(HeadlessRunner, TheMivoBinaryPlaysScriptsWithTheSameStatuses) {
     const auto broken = run.WriteScript("wait forever\n", "broken.mivo");
     EXPECT_EQ(run.RunBinary(broken), 2);
     EXPECT_TRUE(Contains(run.Err(), "broken.mivo:1: wait expects a whole number")) << run.Err();
+}
+
+TEST(HeadlessRunner, RefusesAScriptThatIsNotAFileOrIsOverOneMegabyte) {
+    test::ScriptRun run;
+    run.options.component = "Sample/Gallery";
+    const std::filesystem::path folder = run.Root() / "a folder";
+    std::filesystem::create_directories(folder);
+    const std::filesystem::path pipe = run.Root() / "pipe.mivo";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    constexpr std::size_t OneMegabyte = std::size_t{1024} * 1024;
+    // Comment lines, so that a script of any length parses and runs nothing.
+    const auto comments = [](std::size_t bytes) { return std::string(bytes - 1, '#') + "\n"; };
+    const auto largest = run.WriteScript(comments(OneMegabyte), "largest.mivo");
+    const auto tooLarge = run.WriteScript(comments(OneMegabyte + 1), "too-large.mivo");
+
+    struct Case {
+        std::filesystem::path script;
+        const char* says;
+    };
+    // The harmless cases come first: each ASSERT stops the test, so a reader that takes in
+    // whatever it is given fails here instead of blocking on the pipe or filling the memory.
+    for (const Case& c :
+         {Case{folder, "is a folder, not a file"}, Case{tooLarge, "larger than 1 MB"},
+          Case{pipe, "is a named pipe, not a file"}, Case{"/dev/zero", "is a device, not a file"}}) {
+        SCOPED_TRACE(c.script.string());
+        ASSERT_EQ(run.RunFile(c.script), 2);
+        EXPECT_TRUE(Contains(run.Err(), "mivo: cannot read the script " + c.script.string() + ": "))
+            << run.Err();
+        EXPECT_TRUE(Contains(run.Err(), c.says)) << run.Err();
+    }
+    EXPECT_EQ(run.RunFile(largest), 0) << run.Err();
+
+    EXPECT_EQ(run.RunBinary("/dev/zero"), 2);
+    EXPECT_TRUE(Contains(run.Err(), "is a device, not a file")) << run.Err();
 }
 
 } // namespace

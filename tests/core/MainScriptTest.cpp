@@ -10,6 +10,7 @@
 #include "data/TimeMgr.h"
 #include "engine/Log.h"
 #include "tests/support/BusRecorder.h"
+#include "tests/support/ScopedOverride.h"
 #include "tests/support/SteppedEngine.h"
 
 #include <chrono>
@@ -25,21 +26,6 @@ using namespace std::chrono_literals;
 class MainScriptTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        StartupHooks::MultiTouch = [this](bool on) {
-            steps.push_back(on ? "multi-touch on" : "multi-touch off");
-        };
-        StartupHooks::NeverSleep = [this] { steps.emplace_back("never sleep"); };
-        StartupHooks::ContentScale = [this](int w, int h) {
-            steps.push_back("content scale " + std::to_string(w) + "x" + std::to_string(h));
-        };
-        StartupHooks::AddAutoBrightness = [this](eng::GameObject& go) {
-            steps.push_back("auto brightness on " + go.Name() + (Root() ? " after" : " before") +
-                            " the root");
-        };
-        StartupHooks::DefaultFont = [this](std::string_view font) {
-            steps.push_back("font " + std::string(font) +
-                            (main.GetComponent<TimeMgr>() ? " after" : " before") + " the timer");
-        };
         errors = eng::LogStream::AddListener([this](std::string_view m, std::string_view, eng::LogKind kind) {
             if (kind == eng::LogKind::Error)
                 errorLog.emplace_back(m);
@@ -47,7 +33,6 @@ protected:
     }
     void TearDown() override {
         eng::LogStream::RemoveListener(errors);
-        StartupHooks::Clear();
         AppParam::Clear();
     }
     MainRoot* Root() const { return MainScript::iinst != nullptr ? MainScript::iinst->Root_.get() : nullptr; }
@@ -57,6 +42,25 @@ protected:
     std::vector<std::string> steps;
     std::vector<std::string> errorLog;
     int errors = 0;
+    const test::ScopedOverride<decltype(StartupHooks::MultiTouch)> multiTouch{
+        StartupHooks::MultiTouch,
+        [this](bool on) { steps.push_back(on ? "multi-touch on" : "multi-touch off"); }};
+    const test::ScopedOverride<decltype(StartupHooks::NeverSleep)> neverSleep{
+        StartupHooks::NeverSleep, [this] { steps.emplace_back("never sleep"); }};
+    const test::ScopedOverride<decltype(StartupHooks::ContentScale)> contentScale{
+        StartupHooks::ContentScale, [this](int w, int h) {
+            steps.push_back("content scale " + std::to_string(w) + "x" + std::to_string(h));
+        }};
+    const test::ScopedOverride<decltype(StartupHooks::AddAutoBrightness)> autoBrightness{
+        StartupHooks::AddAutoBrightness, [this](eng::GameObject& go) {
+            steps.push_back("auto brightness on " + go.Name() + (Root() ? " after" : " before") +
+                            " the root");
+        }};
+    const test::ScopedOverride<decltype(StartupHooks::DefaultFont)> defaultFont{
+        StartupHooks::DefaultFont, [this](std::string_view font) {
+            steps.push_back("font " + std::string(font) +
+                            (main.GetComponent<TimeMgr>() ? " after" : " before") + " the timer");
+        }};
 };
 
 TEST_F(MainScriptTest, SetsUpTheScreenAndUiThenBringsTheManagersUp) {

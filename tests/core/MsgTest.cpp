@@ -6,6 +6,7 @@
 #include "data/MutilLge.h"
 #include "data/PlayerPrefsMgr.h"
 #include "tests/support/BusRecorder.h"
+#include "tests/support/ScopedOverride.h"
 
 #include <functional>
 #include <gtest/gtest.h>
@@ -21,8 +22,6 @@ using test::SentMsg;
 class MsgTest : public ::testing::Test {
 protected:
     void TearDown() override {
-        Msg::PopText = nullptr;
-        Msg::Localise = Msg::CurrentLanguageText;
         AppParam::Clear();
         LgeMgr::Reset();
         MutilLge::Reset();
@@ -233,13 +232,14 @@ TEST_F(MsgTest, InComeCoinsSendsCoinsThenAnalyticsThenShowsTheLocalisedNotice) {
     AppParam::SetScreen(1080, 2340, 0);
     LgeMgr::SetLanguage("English");
     std::vector<std::string> seen;
-    Msg::PopText = [&](tk::Vec2 pos, const std::string& text, float time, int height) {
-        seen.push_back("sends before pop-up: " + std::to_string(recorder.Sent().size()));
-        EXPECT_EQ(pos, (tk::Vec2{375, 812.5f}));
-        EXPECT_FLOAT_EQ(time, 0.5f);
-        EXPECT_EQ(height, 0);
-        seen.push_back(text);
-    };
+    const test::ScopedOverride popText(
+        Msg::PopText, [&](tk::Vec2 pos, const std::string& text, float time, int height) {
+            seen.push_back("sends before pop-up: " + std::to_string(recorder.Sent().size()));
+            EXPECT_EQ(pos, (tk::Vec2{375, 812.5f}));
+            EXPECT_FLOAT_EQ(time, 0.5f);
+            EXPECT_EQ(height, 0);
+            seen.push_back(text);
+        });
 
     Msg::InComeCoins(5, "online reward");
 
@@ -252,17 +252,19 @@ TEST_F(MsgTest, InComeCoinsSendsCoinsThenAnalyticsThenShowsTheLocalisedNotice) {
 TEST_F(MsgTest, InComeCoinsShowsTheNoticeInTheCurrentLanguage) {
     LgeMgr::SetLanguage("ChineseTraditional");
     std::string shown;
-    Msg::PopText = [&](tk::Vec2, const std::string& text, float, int) { shown = text; };
+    const test::ScopedOverride popText(Msg::PopText,
+                                       [&](tk::Vec2, const std::string& text, float, int) { shown = text; });
     Msg::InComeCoins(30, "");
     EXPECT_EQ(shown, "獲得+30金幣");
 }
 
 TEST_F(MsgTest, InComeCoinsUsesTheInstalledLocalisation) {
-    Msg::Localise = [](std::string_view key) {
+    const test::ScopedOverride localise(Msg::Localise, [](std::string_view key) {
         return key == "获得{0}金币" ? std::string("{0} coins!") : std::string(key);
-    };
+    });
     std::string shown;
-    Msg::PopText = [&](tk::Vec2, const std::string& text, float, int) { shown = text; };
+    const test::ScopedOverride popText(Msg::PopText,
+                                       [&](tk::Vec2, const std::string& text, float, int) { shown = text; });
     Msg::InComeCoins(2, "");
     EXPECT_EQ(shown, "+2 coins!");
 }

@@ -14,6 +14,7 @@
 #include "platform/DesktopUtils.h"
 #include "platform/SDKUtils.h"
 #include "tests/support/BusRecorder.h"
+#include "tests/support/ScopedOverride.h"
 #include "tests/support/SteppedEngine.h"
 #include "tests/support/TouchSimulator.h"
 #include "toolkit/Component.h"
@@ -67,7 +68,6 @@ protected:
         touch.frame = [this] { Frames(1); };
     }
     ~SaveFixture() override {
-        SDKUtils::inst = nullptr;
         engine.GetScene().Clear();
         GameParams::Clear();
         AppParam::Clear();
@@ -115,6 +115,7 @@ protected:
     BusRecorder recorder{MsgID::ShowVideo,  MsgID::ShowInterstitial, MsgID::OpenMain,
                          MsgID::ClosePinlo, MsgID::StartPinlo,       MsgID::PlayClipSound};
     SharingBridge* bridge = nullptr;
+    const ScopedOverride<ISDKUtils*> sdkUtils{SDKUtils::inst};
     Capture* capture = nullptr;
     TouchSimulator touch{stage};
 };

@@ -6,6 +6,7 @@
 #include "engine/PngCodec.h"
 #include "engine/Texture.h"
 #include "tests/support/RecordingNative.h"
+#include "tests/support/ScopedOverride.h"
 #include "tests/support/SteppedEngine.h"
 
 #include <cctype>
@@ -289,14 +290,15 @@ TEST_F(AndroidUtilsTest, NativeRevenueIsReportedInCurrencyUnits) {
         std::string currency, precision;
     };
     std::vector<Report> reports;
-    auto saved = ISDKUtils::AdRevenueReport;
-    ISDKUtils::AdRevenueReport = [&](double amount, const std::string& currency,
-                                     const std::string& precision) {
-        reports.push_back({amount, currency, precision});
-    };
-    for (const char* answer : {"4000|USD|ESTIMATED", "abc|USD|ESTIMATED", "4000|USD", ""})
-        utils_->OpenAdsPaid(answer);
-    ISDKUtils::AdRevenueReport = saved;
+    {
+        const test::ScopedOverride report(
+            ISDKUtils::AdRevenueReport,
+            [&](double amount, const std::string& currency, const std::string& precision) {
+                reports.push_back({amount, currency, precision});
+            });
+        for (const char* answer : {"4000|USD|ESTIMATED", "abc|USD|ESTIMATED", "4000|USD", ""})
+            utils_->OpenAdsPaid(answer);
+    }
 
     ASSERT_EQ(reports.size(), 1u);
     EXPECT_DOUBLE_EQ(reports[0].amount, 0.004);

@@ -11,6 +11,7 @@
 #include "platform/SDKUtils.h"
 #include "platform/ShareFriendWindow.h"
 #include "tests/support/BusRecorder.h"
+#include "tests/support/ScopedOverride.h"
 #include "tests/support/SteppedEngine.h"
 #include "tests/support/TouchSimulator.h"
 #include "toolkit/Button.h"
@@ -58,7 +59,6 @@ protected:
         touch.frame = [this] { engine.StepFrames(16ms); };
     }
     ~ShareMgrTest() override {
-        SDKUtils::inst = nullptr;
         AppParam::Clear();
         LgeMgr::Reset();
         MutilLge::Reset();
@@ -74,6 +74,7 @@ protected:
     test::BusRecorder recorder{MsgID::CompleteTask};
     ShareMgr share;
     RecordingBridge* bridge = nullptr;
+    const test::ScopedOverride<ISDKUtils*> sdkUtils{SDKUtils::inst};
     test::TouchSimulator touch{stage};
 };
 

@@ -320,14 +320,68 @@ TEST_F(PackagesTest, UnreadablePackageFilesAreReportedAndKeepTheirImages) {
     EXPECT_TRUE(log.HasError({"\"Missing\"", "no folder"}));
 }
 
-TEST_F(PackagesTest, AComponentThatContainsItselfIsRefused) {
-    WritePackage("Loop", R"({ "components": {
-        "A": { "children": [ { "kind": "component", "name": "b", "url": "ui://Loop/B" } ] },
-        "B": { "children": [ { "kind": "component", "name": "a", "url": "ui://Loop/A" } ] } } })");
-    Packages::Add((dir.Root() / "UI" / "Loop").string());
-    EXPECT_TRUE(log.HasError({"\"Loop\"", "nest too deep"}));
-    auto a = Packages::Create("Loop", "A");
-    ASSERT_NE(a, nullptr) << "built as far as it goes";
+TEST_F(PackagesTest, AComponentThatContainsItselfIsRefusedWithThePathBackToItself) {
+    struct Case {
+        const char* package;
+        std::string_view json;
+        const char* path;
+    };
+    // Lists of one cell first: built without the check, these nest only as deep as the depth
+    // limit, so the ASSERT stops the test before the list of two cells, which doubles at every
+    // level.
+    const Case cases[] = {
+        {"Self", R"({ "components": { "A": { "children": [ { "name": "me", "url": "ui://Self/A" } ] } } })",
+         "Self/A -> me -> Self/A"},
+        {"Loop", R"({ "components": {
+            "A": { "children": [ { "kind": "component", "name": "b", "url": "ui://Loop/B" } ] },
+            "B": { "children": [ { "kind": "component", "name": "a", "url": "ui://Loop/A" } ] } } })",
+         "Loop/A -> b -> Loop/B -> a -> Loop/A"},
+        {"Cells", R"({ "components": { "A": { "size": [10, 10], "children": [
+            { "kind": "list", "name": "l", "item": "ui://Cells/A", "numItems": 1, "size": [10, 10] } ] } } })",
+         "Cells/A -> l -> Cells/A"},
+        {"Fixed", R"({ "components": { "A": { "children": [
+            { "kind": "list", "name": "l", "items": [ { "url": "ui://Fixed/A" } ] } ] } } })",
+         "Fixed/A -> l/#0 -> Fixed/A"},
+        {"Nested", R"({ "components": {
+            "A": { "children": [ { "kind": "group", "name": "g", "children": [
+                { "kind": "list", "name": "l", "item": "ui://Nested/B", "numItems": 1, "size": [10, 10] } ] } ] },
+            "B": { "size": [10, 10], "children": [ { "name": "a", "url": "ui://Nested/A" } ] } } })",
+         "Nested/A -> g/l -> Nested/B -> a -> Nested/A"},
+        {"Whole", R"({ "components": { "A": { "kind": "list", "item": "ui://Whole/A", "numItems": 1,
+            "size": [10, 10] } } })",
+         "Whole/A -> Whole/A"},
+        {"FzPkg", R"({"components":{"A":{"size":[10,10],"children":[{"kind":"list","name":"l",
+            "item":"ui://FzPkg/A","numItems":2,"size":[10,10]}]}}})",
+         "FzPkg/A -> l -> FzPkg/A"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.package);
+        Packages::Clear();
+        log.errors.clear();
+        WritePackage(c.package, c.json);
+        Packages::Add((dir.Root() / "UI" / c.package).string());
+        ASSERT_TRUE(log.HasError({"\"A\"", c.path, "contains itself"}))
+            << (log.errors.empty() ? "no error" : log.errors.front());
+        EXPECT_FALSE(log.HasError({"nest too deep"}));
+        EXPECT_EQ(Packages::Create(c.package, "A"), nullptr);
+    }
+}
+
+TEST_F(PackagesTest, AComponentUsingOneThatContainsItselfIsBuiltWithoutItAndSharingIsNoLoop) {
+    WritePackage("Uses", R"({ "components": {
+        "A": { "children": [ { "name": "me", "url": "ui://Uses/A" } ] },
+        "B": { "children": [ { "name": "a", "url": "ui://Uses/A" },
+                             { "name": "c1", "url": "ui://Uses/C" }, { "name": "c2", "url": "ui://Uses/C" } ] },
+        "C": { "children": [ { "kind": "shape", "name": "dot" } ] } } })");
+    Packages::Add((dir.Root() / "UI" / "Uses").string());
+    EXPECT_TRUE(log.HasError({"Uses/A -> me -> Uses/A"}));
+    EXPECT_FALSE(log.HasError({"\"B\"", "contains itself"}));
+    EXPECT_FALSE(log.HasError({"\"C\"", "contains itself"}));
+    auto b = Packages::Create("Uses", "B");
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(b->GetChild("a"), nullptr);
+    EXPECT_NE(b->GetChild("c1"), nullptr);
+    EXPECT_NE(b->GetChild("c2"), nullptr);
 }
 
 TEST(TextKeys, CjkTextsAreLocaleKeysAndColourTagsAreTheOnlyMarkup) {

@@ -4,6 +4,7 @@
 #include "engine/Audio.h"
 #include "platform/NullUtils.h"
 #include "platform/SDKUtils.h"
+#include "tests/support/ScopedOverride.h"
 #include "tests/support/SteppedEngine.h"
 #include "ui/SoundManager.h"
 #include "ui/SoundMgr.h"
@@ -32,17 +33,13 @@ protected:
         eng::Audio::Open(eng::AudioOutput::Silent);
         eng::Audio::ClearPlayed();
         bridge = &engine.GetScene().CreateObject("bridge").AddComponent<RecordingBridge>();
-        saved = SDKUtils::inst;
         SDKUtils::inst = bridge;
     }
-    ~SoundAndVibrationTest() override {
-        SDKUtils::inst = saved;
-        eng::Audio::Close();
-    }
+    ~SoundAndVibrationTest() override { eng::Audio::Close(); }
 
     test::SteppedEngine engine;
     RecordingBridge* bridge = nullptr;
-    ISDKUtils* saved = nullptr;
+    const test::ScopedOverride<ISDKUtils*> sdkUtils{SDKUtils::inst};
     std::unique_ptr<MessageCenter> bus = std::make_unique<MessageCenter>();
 };
 

@@ -4,6 +4,7 @@
 #include "engine/Application.h"
 #include "platform/NullUtils.h"
 #include "platform/SDKUtils.h"
+#include "tests/support/ScopedOverride.h"
 #include "tests/ui/WindowTestSupport.h"
 #include "toolkit/List.h"
 #include "toolkit/ProgressBar.h"
@@ -33,13 +34,9 @@ protected:
             recorder->Listen(id);
         recorder->Answer(MsgID::GetTableStatus, [this] { return MsgRstBool::Get(tablesReady); });
         bridge = &engine.GetScene().CreateObject("bridge").AddComponent<RecordingBridge>();
-        saved = SDKUtils::inst;
         SDKUtils::inst = bridge;
     }
-    ~StartWindowsTest() override {
-        SDKUtils::inst = saved;
-        eng::Application::ClearQuit();
-    }
+    ~StartWindowsTest() override { eng::Application::ClearQuit(); }
 
     std::vector<MsgID> HandOver() const {
         std::vector<MsgID> ids;
@@ -53,7 +50,7 @@ protected:
     test::ResourceRoot shipped{MIVO_TEST_ASSETS};
     bool tablesReady = true;
     RecordingBridge* bridge = nullptr;
-    ISDKUtils* saved = nullptr;
+    const test::ScopedOverride<ISDKUtils*> sdkUtils{SDKUtils::inst};
 };
 
 TEST_F(StartWindowsTest, TheSplashHandsOverOnceItsAnimationHasEndedAndTheTablesAreReady) {

@@ -1,4 +1,5 @@
 #include "core/Msg.h"
+#include "tests/support/ScopedOverride.h"
 #include "tests/ui/WindowTestSupport.h"
 #include "toolkit/Button.h"
 
@@ -73,7 +74,7 @@ TEST_F(UIRootTest, ReportsInactivityAfterThirtySecondsThenAboutEveryTwoSecondsUn
     TestWindow w("TestPkg", "Wnd");
     w.Open();
     int fingerStops = 0;
-    UIRoot::StopFinger = [&fingerStops] { ++fingerStops; };
+    const test::ScopedOverride stopFinger(UIRoot::StopFinger, [&fingerStops] { ++fingerStops; });
 
     const auto reports = [this] { return recorder->Count(MsgID::NoClicksForLongTime); };
     for (int i = 0; i < 1875; ++i) // 30000 ms exactly
@@ -96,7 +97,6 @@ TEST_F(UIRootTest, ReportsInactivityAfterThirtySecondsThenAboutEveryTwoSecondsUn
     for (int i = 0; i < 1875; ++i)
         root->OnUpdate(16);
     EXPECT_EQ(reports(), 2) << "the count starts again from the touch";
-    UIRoot::StopFinger = nullptr;
 }
 
 TEST_F(UIRootTest, ClicksInsideAWindowPlayTheClickSoundAndClicksBesideEveryWindowDoNot) {
