@@ -1,9 +1,9 @@
-#include "core/MainRoot.h"
+#include "start/MainRoot.h"
 
-#include "core/MgrCtrl.h"
 #include "data/PlayerPrefsMgr.h"
 #include "data/TimeMgr.h"
 #include "engine/Scene.h"
+#include "start/MgrCtrl.h"
 
 namespace mivo {
 

@@ -1,4 +1,4 @@
-#include "core/MgrCtrl.h"
+#include "start/MgrCtrl.h"
 
 #include "core/MessageCenter.h"
 #include "core/Msg.h"

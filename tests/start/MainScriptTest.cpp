@@ -1,14 +1,14 @@
-#include "core/MainScript.h"
+#include "start/MainScript.h"
 
 #include "core/AppParam.h"
-#include "core/MainRoot.h"
 #include "core/MessageCenter.h"
-#include "core/MgrCtrl.h"
 #include "core/Msg.h"
-#include "core/StartupHooks.h"
 #include "data/PlayerPrefsMgr.h"
 #include "data/TimeMgr.h"
 #include "engine/Log.h"
+#include "start/MainRoot.h"
+#include "start/MgrCtrl.h"
+#include "start/StartupHooks.h"
 #include "tests/support/BusRecorder.h"
 #include "tests/support/SteppedEngine.h"
 
