@@ -2,7 +2,7 @@
 
 #include "core/MessageCenter.h"
 #include "core/Msg.h"
-#include "data/PoolsMgr.h"
+#include "core/PoolsMgr.h"
 #include "data/TimeMgr.h"
 #include "tests/support/SteppedEngine.h"
 
