@@ -3,6 +3,7 @@
 #include "core/AppParam.h"
 #include "core/MessageCenter.h"
 #include "data/LgeMgr.h"
+#include "data/LocalisedText.h"
 #include "data/MutilLge.h"
 #include "data/PlayerPrefsMgr.h"
 #include "tests/support/BusRecorder.h"
@@ -10,6 +11,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace mivo {
@@ -22,12 +24,14 @@ class MsgTest : public ::testing::Test {
 protected:
     void TearDown() override {
         Msg::PopText = nullptr;
-        Msg::Localise = Msg::CurrentLanguageText;
+        Msg::Localise = std::move(localiseBefore);
         AppParam::Clear();
         LgeMgr::Reset();
         MutilLge::Reset();
         PlayerPrefsMgr::ResetCache();
     }
+    // Notices are shown in the current language through the lookup that start-up installs.
+    Msg::LocaliseHook localiseBefore = std::exchange(Msg::Localise, LocalisedTextOrKey);
     MessageCenter bus;
 };
 

@@ -2,7 +2,9 @@
 
 #include "core/AppParam.h"
 #include "core/MessageCenter.h"
+#include "core/Msg.h"
 #include "data/LgeMgr.h"
+#include "data/LocalisedText.h"
 #include "data/MutilLge.h"
 #include "engine/Log.h"
 #include "engine/Player.h"
@@ -25,6 +27,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace mivo::test {
@@ -170,6 +173,7 @@ protected:
         AppParam::Clear();
         LgeMgr::Reset();
         MutilLge::Reset();
+        Msg::Localise = std::move(localiseBefore_);
     }
 
     /// Writes assets/UI/<name>/package.json into the temporary resource folder.
@@ -200,6 +204,8 @@ protected:
 
 private:
     int tickStep_ = 0;
+    // Notices show the current language's texts through the lookup that start-up installs.
+    Msg::LocaliseHook localiseBefore_ = std::exchange(Msg::Localise, LocalisedTextOrKey);
 };
 
 } // namespace mivo::test
