@@ -12,6 +12,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dosis fonts-noto-cjk fonts-noto-core
   xvfb xauth
+  python3 clang-format clang-tidy
 )
 
 missing=()
