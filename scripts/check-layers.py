@@ -129,7 +129,7 @@ def main(argv):
     for finding in findings:
         print(finding)
     if findings:
-        print(f"{len(findings)} dependencies break the layer order {order_text()}", file=sys.stderr)
+        print(f"{len(findings)} findings against the layer order {order_text()}", file=sys.stderr)
         return 1
     print(f"layers in order: {order_text()}")
     return 0
