@@ -1,8 +1,6 @@
 #include "app/AppRuntime.h"
 
 #include "core/AppParam.h"
-#include "core/MainScript.h"
-#include "core/StartupHooks.h"
 #include "data/LgeMgr.h"
 #include "data/LocalisedText.h"
 #include "data/MutilLge.h"
@@ -17,6 +15,8 @@
 #include "sdk/AdOverlayStage.h"
 #include "sdk/AdServices.h"
 #include "sdk/DemoAdNetwork.h"
+#include "start/MainScript.h"
+#include "start/StartupHooks.h"
 #include "toolkit/Component.h"
 #include "toolkit/Packages.h"
 #include "ui/IUI.h"

@@ -1,7 +1,6 @@
 #include "app/AppRuntime.h"
 
 #include "core/AppParam.h"
-#include "core/MainScript.h"
 #include "engine/Application.h"
 #include "engine/Audio.h"
 #include "engine/Display.h"
@@ -9,6 +8,7 @@
 #include "engine/RenderTarget.h"
 #include "platform/DesktopUtils.h"
 #include "platform/SDKUtils.h"
+#include "start/MainScript.h"
 #include "tests/support/TempDataDir.h"
 
 #include <chrono>

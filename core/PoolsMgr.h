@@ -1,7 +1,7 @@
 #pragma once
 
+#include "core/IPool.h"
 #include "core/RingQueue.h"
-#include "data/IPool.h"
 
 #include <cstddef>
 #include <memory>

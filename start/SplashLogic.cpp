@@ -1,4 +1,4 @@
-#include "core/SplashLogic.h"
+#include "start/SplashLogic.h"
 
 #include "core/MsgResults.h"
 #include "ui/LoadingWindow.h"

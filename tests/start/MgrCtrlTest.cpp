@@ -1,8 +1,8 @@
-#include "core/MgrCtrl.h"
+#include "start/MgrCtrl.h"
 
 #include "core/MessageCenter.h"
 #include "core/Msg.h"
-#include "data/PoolsMgr.h"
+#include "core/PoolsMgr.h"
 #include "data/TimeMgr.h"
 #include "tests/support/SteppedEngine.h"
 

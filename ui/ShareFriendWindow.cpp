@@ -1,4 +1,4 @@
-#include "platform/ShareFriendWindow.h"
+#include "ui/ShareFriendWindow.h"
 
 #include "core/Msg.h"
 #include "data/LocalisedText.h"

@@ -1,11 +1,11 @@
-#include "core/MainScript.h"
+#include "start/MainScript.h"
 
 #include "core/AppParam.h"
-#include "core/MainRoot.h"
-#include "core/MgrCtrl.h"
 #include "core/Msg.h"
-#include "core/StartupHooks.h"
 #include "engine/Log.h"
+#include "start/MainRoot.h"
+#include "start/MgrCtrl.h"
+#include "start/StartupHooks.h"
 
 namespace mivo {
 

@@ -10,8 +10,8 @@ namespace mivo {
 
 class MgrCtrl;
 
-/// Installs the timer and the persistent-store cache on the start-up object and creates the
-/// manager controller.
+/// Installs the timer and the persistent-store cache on the start-up object, connects the hooks
+/// that lower layers leave to higher ones, and creates the manager controller.
 class MainRoot {
 public:
     MainRoot();
@@ -24,6 +24,10 @@ public:
     void Init(eng::GameObject& go);
 
     std::unique_ptr<MgrCtrl> MgrCtrl_;
+
+private:
+    struct LayerHooks;
+    std::unique_ptr<LayerHooks> hooks_;
 };
 
 } // namespace mivo

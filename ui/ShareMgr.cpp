@@ -1,4 +1,4 @@
-#include "platform/ShareMgr.h"
+#include "ui/ShareMgr.h"
 
 #include "core/Msg.h"
 #include "core/MsgResults.h"
@@ -6,7 +6,7 @@
 #include "data/LocalisedText.h"
 #include "engine/Log.h"
 #include "platform/SDKUtils.h"
-#include "platform/ShareFriendWindow.h"
+#include "ui/ShareFriendWindow.h"
 
 namespace mivo {
 

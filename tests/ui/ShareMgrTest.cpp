@@ -1,4 +1,4 @@
-#include "platform/ShareMgr.h"
+#include "ui/ShareMgr.h"
 
 #include "core/AppParam.h"
 #include "core/MessageCenter.h"
@@ -9,7 +9,6 @@
 #include "engine/Log.h"
 #include "platform/NullUtils.h"
 #include "platform/SDKUtils.h"
-#include "platform/ShareFriendWindow.h"
 #include "tests/support/BusRecorder.h"
 #include "tests/support/ScopedOverride.h"
 #include "tests/support/SteppedEngine.h"
@@ -18,6 +17,7 @@
 #include "toolkit/Component.h"
 #include "toolkit/Packages.h"
 #include "toolkit/Stage.h"
+#include "ui/ShareFriendWindow.h"
 #include "ui/UIRoot.h"
 
 #include <chrono>

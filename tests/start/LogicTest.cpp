@@ -1,7 +1,7 @@
-#include "core/MainLogic.h"
 #include "core/MessageCenter.h"
 #include "core/Msg.h"
-#include "core/SplashLogic.h"
+#include "start/MainLogic.h"
+#include "start/SplashLogic.h"
 
 #include <functional>
 #include <gtest/gtest.h>

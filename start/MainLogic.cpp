@@ -1,4 +1,4 @@
-#include "core/MainLogic.h"
+#include "start/MainLogic.h"
 
 #include "core/MsgResults.h"
 #include "ui/ExitWindow.h"

@@ -1,4 +1,4 @@
-#include "data/PoolsMgr.h"
+#include "core/PoolsMgr.h"
 
 #include "engine/Log.h"
 

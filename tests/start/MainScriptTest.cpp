@@ -1,14 +1,16 @@
-#include "core/MainScript.h"
+#include "start/MainScript.h"
 
+#include "ads/QelUtilsAds.h"
 #include "core/AppParam.h"
-#include "core/MainRoot.h"
 #include "core/MessageCenter.h"
-#include "core/MgrCtrl.h"
 #include "core/Msg.h"
-#include "core/StartupHooks.h"
 #include "data/PlayerPrefsMgr.h"
 #include "data/TimeMgr.h"
 #include "engine/Log.h"
+#include "platform/ISDKUtils.h"
+#include "start/MainRoot.h"
+#include "start/MgrCtrl.h"
+#include "start/StartupHooks.h"
 #include "tests/support/BusRecorder.h"
 #include "tests/support/ScopedOverride.h"
 #include "tests/support/SteppedEngine.h"
@@ -16,6 +18,8 @@
 #include <chrono>
 #include <gtest/gtest.h>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 namespace mivo {
@@ -120,6 +124,24 @@ TEST_F(MainScriptTest, DestroyingTheSceneTakesTheManagersDown) {
     engine.GetScene().Clear();
     EXPECT_EQ(MainScript::iinst, nullptr);
     EXPECT_EQ(MessageCenter::Inst_, nullptr);
+}
+
+TEST_F(MainScriptTest, ConnectsTheLowerLayersToTheOnesAboveWhileItLives) {
+    const test::ScopedOverride<Msg::LocaliseHook> localise{Msg::Localise,
+                                                           [](std::string_view) { return std::string("?"); }};
+    const test::ScopedOverride<decltype(ISDKUtils::AdRevenueReport)> revenue{ISDKUtils::AdRevenueReport,
+                                                                             nullptr};
+    main.AddComponent<MainScript>();
+
+    EXPECT_EQ(Msg::Localise("一个没有译文的通知"), "一个没有译文的通知") << "a text without a translation";
+    if (ISDKUtils::AdRevenueReport)
+        ISDKUtils::AdRevenueReport(0.004, "USD", "ESTIMATED");
+    EXPECT_FLOAT_EQ(engine.Store().GetFloat(QelUtilsAds::RevenueCacheKey).value_or(0), 0.004f)
+        << "the ads adapter adds it up";
+
+    engine.GetScene().Clear();
+    EXPECT_EQ(Msg::Localise("x"), "?");
+    EXPECT_FALSE(ISDKUtils::AdRevenueReport);
 }
 
 TEST(MainScriptHooks, StartsWithoutAnyHookInstalled) {
