@@ -539,6 +539,9 @@ std::optional<std::string> ScriptRunner::ExpectPref(const std::string& key, cons
 }
 
 std::optional<std::string> ScriptRunner::Send(const ScriptCommand& command) {
+    // Messages are sent from a running app: its components have started by its first frame.
+    if (frames_ == 0)
+        Frame();
     // The handler may call back long after this line, in a later frame or never; what it
     // says goes to the run's output while the run lasts.
     const std::weak_ptr<int> alive = alive_;
