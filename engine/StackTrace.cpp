@@ -40,13 +40,22 @@ std::string Frame(void* address) {
 
 } // namespace
 
-std::string CurrentStackTrace(int skip, int depth) {
+[[gnu::noinline]] std::string CurrentStackTrace(int skip, int depth) {
     if (depth <= 0)
         return {};
-    std::vector<void*> frames(static_cast<std::size_t>(depth + skip + 1));
+    // The caller's frame is found by its return address, as a sanitizer may add frames of its
+    // own in front of it.
+    void* caller = __builtin_return_address(0);
+    std::vector<void*> frames(static_cast<std::size_t>(depth + skip + 4));
     const int count = backtrace(frames.data(), static_cast<int>(frames.size()));
+    int first = 1;
+    for (int i = 0; i < count; ++i)
+        if (frames[static_cast<std::size_t>(i)] == caller) {
+            first = i;
+            break;
+        }
     std::string trace;
-    for (int i = skip + 1; i < count; ++i)
+    for (int i = first + skip; i < count && i < first + skip + depth; ++i)
         trace += Frame(frames[static_cast<std::size_t>(i)]);
     return trace;
 }

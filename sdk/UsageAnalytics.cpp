@@ -2,6 +2,8 @@
 
 #include "sdk/UsageAnalyticsFile.h"
 
+#include <utility>
+
 namespace sdk {
 
 namespace {
@@ -20,8 +22,8 @@ UsageAnalytics& UsageAnalytics::Current() {
     return *service;
 }
 
-void UsageAnalytics::Install(std::unique_ptr<UsageAnalytics> service) {
-    Installed() = std::move(service);
+std::unique_ptr<UsageAnalytics> UsageAnalytics::Install(std::unique_ptr<UsageAnalytics> service) {
+    return std::exchange(Installed(), std::move(service));
 }
 
 } // namespace sdk

@@ -35,8 +35,9 @@ public:
     /// The installed service; the desktop's file sink (UsageAnalyticsFile) when nothing was
     /// installed.
     static UsageAnalytics& Current();
-    /// Replaces the installed service (null goes back to a fresh file sink on next use).
-    static void Install(std::unique_ptr<UsageAnalytics> service);
+    /// Replaces the installed service (null: a fresh file sink on next use) and hands back the
+    /// one it replaces, so that a test can put it back.
+    static std::unique_ptr<UsageAnalytics> Install(std::unique_ptr<UsageAnalytics> service);
 };
 
 } // namespace sdk

@@ -149,6 +149,13 @@ void LoopbackHttpServer::Handle(int connection) {
             handler = it->second;
     }
     const HttpReply reply = handler ? handler(target) : HttpReply{404, "not found"};
+    if (reply.neverAnswer) {
+        // Until the destructor wakes the server; the wake-up stays readable, so Serve ends too.
+        pollfd wake{wakeFds_[0], POLLIN, 0};
+        while (::poll(&wake, 1, -1) < 0 && errno == EINTR) {
+        }
+        return;
+    }
     std::string head = "HTTP/1.1 " + std::to_string(reply.status) + " " + Reason(reply.status) + "\r\n";
     head += "Content-Type: " + reply.contentType + "\r\n";
     head += "Content-Length: " + std::to_string(reply.body.size()) + "\r\n";

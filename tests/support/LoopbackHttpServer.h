@@ -15,6 +15,10 @@ struct HttpReply {
     int status = 200;
     std::string body;
     std::string contentType = "text/plain; charset=utf-8";
+    /// When set, the server records the request and then holds the connection open without a
+    /// word until it is destroyed: an endpoint that never answers. Connections after it wait
+    /// unread, since the server serves one at a time.
+    bool neverAnswer = false;
 };
 
 /// A small HTTP/1.1 server for tests, listening on 127.0.0.1 at a port the system picks. It
