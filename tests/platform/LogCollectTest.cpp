@@ -44,7 +44,8 @@ protected:
         for (const std::string& target : server_.Targets()) {
             EXPECT_TRUE(target.ends_with(tail)) << target;
             const std::size_t start = target.find("?log=") + 5;
-            reports.push_back(test::PercentDecoded(target.substr(start, target.size() - tail.size() - start)));
+            reports.push_back(
+                test::PercentDecoded(target.substr(start, target.size() - tail.size() - start)));
         }
         return reports;
     }
@@ -86,7 +87,8 @@ TEST_F(LogCollectTest, AnExceptionIsReportedWithTheDeviceAndWhereItWasCaught) {
     const std::vector<std::string> reports = Reports();
     ASSERT_EQ(reports.size(), 1u);
     const eng::DeviceInfo& device = eng::DeviceInfo::Get();
-    const std::string deviceText = "deviceName: " + device.deviceName + "\ndeviceModel: " + device.deviceModel +
+    const std::string deviceText = "deviceName: " + device.deviceName +
+                                   "\ndeviceModel: " + device.deviceModel +
                                    "\noperatingSystem:" + device.operatingSystem +
                                    "\ngraphicsDeviceName: " + device.graphicsDeviceName + "\n";
     EXPECT_TRUE(reports[0].starts_with("device: " + deviceText +
@@ -106,7 +108,8 @@ TEST_F(LogCollectTest, AStormOfErrorsKeepsFourReportsOnTheirWayAndCountsTheRest)
     EXPECT_EQ(LogCollect::Dropped(), 0);
     int said = 0;
     for (const auto& [kind, text] : log_.messages)
-        said += kind == eng::LogKind::Warning && text == "6 error reports were not sent: 4 were on their way already";
+        said += kind == eng::LogKind::Warning &&
+                text == "6 error reports were not sent: 4 were on their way already";
     EXPECT_EQ(said, 1);
 
     // Once they are back, errors are reported again.

@@ -78,7 +78,8 @@ TEST_F(LogMgrTest, ALaunchSendsTodaysCountAndStoresTheRecordAsCompactJson) {
     Launch();
     Settle();
     ASSERT_EQ(server_.Targets().size(), 1u);
-    EXPECT_EQ(server_.Targets()[0], std::string(UsageRoute) + "?log=dev-1%7C1%7C2026-03-05%7Ck0123456789abcdef012345%7C0%7CUS%7C" +
+    EXPECT_EQ(server_.Targets()[0], std::string(UsageRoute) +
+                                        "?log=dev-1%7C1%7C2026-03-05%7Ck0123456789abcdef012345%7C0%7CUS%7C" +
                                         eng::Application::Version());
     EXPECT_EQ(Stored(), "{\"device_id\":\"dev-1\",\"launches\":1,\"update_time\":\"2026-03-05\",\"app_key\":"
                         "\"k0123456789abcdef012345\",\"channel\":0,\"country\":\"US\",\"version\":\"" +
@@ -109,13 +110,15 @@ TEST_F(LogMgrTest, OnlyAReturnAfterMoreThanTwentySecondsAwayCounts) {
         for (const int launches : c.launches)
             wanted.push_back(Record(launches, today_));
         const std::vector<std::string> received = Received();
-        EXPECT_EQ(std::vector<std::string>(received.begin() + static_cast<std::ptrdiff_t>(before), received.end()),
-                  wanted);
+        EXPECT_EQ(
+            std::vector<std::string>(received.begin() + static_cast<std::ptrdiff_t>(before), received.end()),
+            wanted);
     }
 }
 
 TEST_F(LogMgrTest, TheFirstLaunchOfANewDaySendsYesterdaysFinalCountThenTodaysFirst) {
-    LogUnit yesterday{"dev-1", 5, "2026-03-04", "k0123456789abcdef012345", 0, "US", eng::Application::Version()};
+    LogUnit yesterday{
+        "dev-1", 5, "2026-03-04", "k0123456789abcdef012345", 0, "US", eng::Application::Version()};
     engine_.Store().SetString(LogMgr::Key_, yesterday.ToJson());
     Launch();
     Settle();

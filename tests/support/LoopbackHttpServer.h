@@ -1,5 +1,8 @@
 #pragma once
 
+#include <chrono>
+#include <condition_variable>
+#include <cstddef>
 #include <functional>
 #include <map>
 #include <mutex>
@@ -50,6 +53,10 @@ public:
     std::string Url(std::string_view target) const;
     /// Raw request targets received so far, in order.
     std::vector<std::string> Targets() const;
+    /// Waits until at least `count` requests were received, for requests sent by another
+    /// process that has finished; gives up after `limit` so that a lost request fails the test
+    /// instead of hanging it. True when they arrived.
+    bool WaitForTargets(std::size_t count, std::chrono::seconds limit = std::chrono::seconds(10)) const;
 
 private:
     void Serve();
@@ -59,6 +66,7 @@ private:
     int wakeFds_[2] = {-1, -1};
     int port_ = 0;
     mutable std::mutex mutex_;
+    mutable std::condition_variable received_;
     std::map<std::string, Handler> routes_;
     std::vector<std::string> targets_;
     std::thread thread_;

@@ -3,7 +3,6 @@
 #include "engine/Settings.h"
 
 #include <nlohmann/json.hpp>
-
 #include <string>
 #include <utility>
 

@@ -44,7 +44,8 @@ public:
     /// `maxFrames` of them, yielding between frames to the threads that answer the app (a
     /// loopback server). True when `done()` held.
     template <class Done>
-    bool RunUntil(Done done, std::chrono::milliseconds step = std::chrono::milliseconds(0), int maxFrames = 100000) {
+    bool RunUntil(Done done, std::chrono::milliseconds step = std::chrono::milliseconds(0),
+                  int maxFrames = 100000) {
         for (int i = 0; i < maxFrames && !done(); ++i) {
             player_->StepFrames(step);
             std::this_thread::yield();
