@@ -114,6 +114,7 @@ AppRuntime::~AppRuntime() {
     PlayerPrefsMgr::ResetCache();
     StartupHooks::Clear();
     sdk::AdServices::Uninstall();
+    sdk::UsageAnalytics::Install(nullptr);
     renderer_.reset();
     cameras_.reset();
     stage_.reset();

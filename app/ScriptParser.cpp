@@ -418,6 +418,7 @@ bool ParseSend(LineParse& p) {
             return p.Fail(
                 fmt::format("send {} takes no values (its record is {})", entry->name, record.name));
         std::vector<std::string_view> usage;
+        usage.reserve(fields.size());
         for (const MsgField field : fields)
             usage.push_back(SyntaxOf(field)->usage);
         return p.Fail(fmt::format("send {} expects {} (its record is {})", entry->name, fmt::join(usage, " "),
@@ -443,9 +444,11 @@ bool ParseExpectResult(LineParse& p) {
     const Token& word = p.args[0];
     ScriptResultWant& want = p.command.want;
     want.text = word.text;
-    if (word.quoted) {
-        want.kind = ScriptResultWant::Kind::Text;
-    } else if (word.text == "none") {
+    // A quoted word, and any word that is none of the others, is a text.
+    want.kind = ScriptResultWant::Kind::Text;
+    if (word.quoted)
+        return true;
+    if (word.text == "none") {
         want.kind = ScriptResultWant::Kind::None;
     } else if (word.text == "true" || word.text == "false") {
         want.kind = ScriptResultWant::Kind::Bool;
@@ -453,8 +456,6 @@ bool ParseExpectResult(LineParse& p) {
     } else if (const auto number = ParseNumber<double>(word.text)) {
         want.kind = ScriptResultWant::Kind::Number;
         want.number = *number;
-    } else {
-        want.kind = ScriptResultWant::Kind::Text;
     }
     return true;
 }
