@@ -2,6 +2,7 @@
 // connections and never says a word, an error is logged in every frame (distinct texts, so
 // every one is a report), and the app comes back from 30 s away once a second (a usage
 // request). Target: no frame over 16 ms, the slowest included; at most 4 error reports open.
+#include "bench/BenchFolder.h"
 #include "core/MessageCenter.h"
 #include "engine/KeyValueStore.h"
 #include "engine/Log.h"
@@ -73,15 +74,8 @@ private:
     int port_ = 0;
 };
 
-std::filesystem::path MakeTempFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "mivo-bench-XXXXXX").string();
-    if (!mkdtemp(pattern.data()))
-        return {};
-    return pattern;
-}
-
 void LogFramesWithASilentEndpoint(benchmark::State& state) {
-    const auto folder = MakeTempFolder();
+    const auto folder = mivo::bench::MakeTempFolder();
     SilentPort port;
     if (folder.empty() || !port.Ok()) {
         state.SkipWithError("no temporary folder or no loopback port");

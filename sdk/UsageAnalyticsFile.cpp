@@ -26,37 +26,36 @@ void UsageAnalyticsFile::Start(std::string_view appKey, std::string_view channel
     started_ = true;
     eng::Json line = Line("start");
     line["channel"] = channel_;
-    AppendAnalyticsLine(AnalyticsFile(file_), line, WriteFailed);
+    Write(line);
 }
 
 void UsageAnalyticsFile::Event(std::string_view name, std::string_view label) {
-    if (!started_)
-        return;
     eng::Json line = Line("event");
     line["event"] = name;
     line["label"] = label;
-    AppendAnalyticsLine(AnalyticsFile(file_), line, WriteFailed);
+    Write(line);
 }
 
 void UsageAnalyticsFile::Event(std::string_view name, const AnalyticsAttributes& attributes) {
-    if (!started_)
-        return;
     eng::Json values = eng::Json::object();
     for (const auto& [key, value] : attributes)
         values[key] = value;
     eng::Json line = Line("event");
     line["event"] = name;
     line["attributes"] = std::move(values);
-    AppendAnalyticsLine(AnalyticsFile(file_), line, WriteFailed);
+    Write(line);
+}
+
+void UsageAnalyticsFile::Write(const eng::Json& line) const {
+    if (started_)
+        AppendAnalyticsLine(AnalyticsFile(file_), line, WriteFailed);
 }
 
 void UsageAnalyticsFile::Level(std::string_view what, std::string_view level) {
-    if (!started_)
-        return;
     eng::Json line = Line("level");
     line["event"] = what;
     line["level"] = level;
-    AppendAnalyticsLine(AnalyticsFile(file_), line, WriteFailed);
+    Write(line);
 }
 
 void UsageAnalyticsFile::StartLevel(std::string_view level) {
@@ -72,13 +71,11 @@ void UsageAnalyticsFile::FailLevel(std::string_view level) {
 }
 
 void UsageAnalyticsFile::Use(std::string_view item, int amount, double price) {
-    if (!started_)
-        return;
     eng::Json line = Line("use");
     line["item"] = item;
     line["amount"] = amount;
     line["price"] = price;
-    AppendAnalyticsLine(AnalyticsFile(file_), line, WriteFailed);
+    Write(line);
 }
 
 } // namespace sdk

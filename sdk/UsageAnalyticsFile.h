@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/Json.h"
 #include "sdk/UsageAnalytics.h"
 
 #include <filesystem>
@@ -31,6 +32,8 @@ public:
 
 private:
     void Level(std::string_view what, std::string_view level);
+    // Appends a line once started; before that the service ignores what it is sent.
+    void Write(const eng::Json& line) const;
 
     std::filesystem::path file_;
     std::string appKey_;
