@@ -32,6 +32,11 @@ struct LogCollect::Flights {
 
     void Release() {
         --inFlight;
+        SayDropped();
+    }
+
+    // The log learns of the dropped reports once a place is free again, or at the end.
+    void SayDropped() {
         if (dropped == 0)
             return;
         eng::LogWarning(fmt::format("{} error report{} not sent: {} were on their way already", dropped,
@@ -58,6 +63,8 @@ void LogCollect::Awake() {
 void LogCollect::OnDestroy() {
     eng::LogStream::RemoveListener(listener_);
     listener_ = 0;
+    if (flights_)
+        flights_->SayDropped();
     flights_.reset();
 }
 

@@ -129,6 +129,12 @@ TEST_F(LogCollectTest, AnEndpointThatNeverAnswersHoldsOnlyFourReports) {
     }
     EXPECT_EQ(DownloadJson::inst->Running(), 4u);
     EXPECT_EQ(LogCollect::Dropped(), 96);
+    // No report comes back to make room, so the count is said when collecting ends.
+    engine_.GetScene().Clear();
+    int said = 0;
+    for (const auto& [kind, text] : log_.messages)
+        said += text == "96 error reports were not sent: 4 were on their way already";
+    EXPECT_EQ(said, 1);
 }
 
 TEST_F(LogCollectTest, AnEmptyHostSwitchesReportsOffAndSaysSoOnce) {
