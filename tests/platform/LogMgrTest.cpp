@@ -126,7 +126,9 @@ TEST_F(LogMgrTest, TheFirstLaunchOfANewDaySendsYesterdaysFinalCountThenTodaysFir
     // Yesterday's is sent first, but the two are on their way together and may arrive in any order.
     std::vector<std::string> received = Received();
     std::sort(received.begin(), received.end());
-    EXPECT_EQ(received, (std::vector<std::string>{Record(5, "2026-03-04"), Record(1, "2026-03-05")}));
+    std::vector<std::string> wanted{Record(5, "2026-03-04"), Record(1, "2026-03-05")};
+    std::sort(wanted.begin(), wanted.end());
+    EXPECT_EQ(received, wanted);
     const auto stored = LogUnit::FromJson(Stored());
     ASSERT_TRUE(stored);
     EXPECT_EQ(stored->update_time, "2026-03-05");
