@@ -331,6 +331,24 @@ void Application::SetUrlOpener(std::function<void(std::string_view)> opener) {
     State().opener = std::move(opener);
 }
 
+std::string Application::FileUrl(const std::filesystem::path& path) {
+    static constexpr char hex[] = "0123456789ABCDEF";
+    std::string url = "file://";
+    for (const char ch : std::filesystem::absolute(path).string()) {
+        const auto c = static_cast<unsigned char>(ch);
+        const bool plain = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
+                           std::string_view("-._~/").find(ch) != std::string_view::npos;
+        if (plain) {
+            url += ch;
+        } else {
+            url += '%';
+            url += hex[c >> 4];
+            url += hex[c & 15];
+        }
+    }
+    return url;
+}
+
 void Application::Quit() {
     State().quitting = true;
     if (Player* player = Player::Current())

@@ -59,6 +59,9 @@ public:
     static void OpenURL(std::string_view url);
     /// Replaces the opener; an empty function restores the desktop's handler.
     static void SetUrlOpener(std::function<void(std::string_view)> opener);
+    /// The file:// address of a path (made absolute): every byte but the unreserved ones and
+    /// "/" percent-encoded, so blanks, "#", "?" and "%" in folder names survive the trip.
+    static std::string FileUrl(const std::filesystem::path& path);
     /// Asks the player to stop after this frame.
     static void Quit();
     /// True once Quit was called for the running player.

@@ -31,7 +31,7 @@ std::optional<std::string> HistoryWnd::ThumbnailUrl(const SaveInfo& info) {
     const auto name = info.ThumbnailName();
     if (!name)
         return std::nullopt;
-    return "file://" + eng::Application::DataPath().string() + "/" + *name;
+    return eng::Application::FileUrl(eng::Application::DataPath() / *name);
 }
 
 tk::Controller* HistoryWnd::Model_() const {

@@ -57,7 +57,8 @@ public:
     /// The thumbnail file of a saved face, or nullopt when its creation time is not a whole
     /// non-negative number (such a record never names a file).
     static std::optional<std::filesystem::path> ThumbnailFile(const SaveInfo& info);
-    /// The address the thumbnail is loaded from ("file://" + data folder + "/" + name).
+    /// The address the thumbnail is loaded from: the file:// address of data folder + "/" +
+    /// name, percent-encoded, so that any folder name reaches the file.
     static std::optional<std::string> ThumbnailUrl(const SaveInfo& info);
 
 protected:

@@ -235,7 +235,7 @@ void DesktopUtils::SharePhoto(const std::string& content) {
     }
     // The desktop has no share sheet: show the picture's folder, and hand over the path so the
     // user can paste it into whatever they share with.
-    eng::Application::OpenURL(FileUrl(picture.parent_path()));
+    eng::Application::OpenURL(eng::Application::FileUrl(picture.parent_path()));
     const std::string text = content.empty() ? picture.string() : content + "\n" + picture.string();
     if (!WriteClipboard(text))
         eng::Log("share: the picture to share is " + picture.string());
@@ -364,10 +364,6 @@ std::string DesktopUtils::MailtoUrl(std::string_view email, std::string_view sub
     if (!body.empty())
         url += separator + "body=" + PercentEncode(body);
     return url;
-}
-
-std::string DesktopUtils::FileUrl(const std::filesystem::path& path) {
-    return "file://" + PercentEncode(std::filesystem::absolute(path).string(), "/");
 }
 
 std::string DesktopUtils::DeviceIdFor(std::string_view machineId) {

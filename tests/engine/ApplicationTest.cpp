@@ -161,6 +161,22 @@ TEST(Application, OpensOnlyUrlsAndHandsThemToTheOpenerUnchanged) {
     EXPECT_EQ(log.Count(eng::LogKind::Error), 6);
 }
 
+TEST(Application, FileUrlsEncodeEveryByteThatCouldEndOrChangeThePath) {
+    struct Case {
+        const char* path;
+        const char* url;
+    };
+    for (const Case& c : {Case{"/tmp/plain-name_1.png", "file:///tmp/plain-name_1.png"},
+                          Case{"/home/a b/#1?/100%/x.png", "file:///home/a%20b/%231%3F/100%25/x.png"},
+                          Case{"/tmp/脸/a+b&c=d;e", "file:///tmp/%E8%84%B8/a%2Bb%26c%3Dd%3Be"}}) {
+        SCOPED_TRACE(c.path);
+        EXPECT_EQ(eng::Application::FileUrl(c.path), c.url);
+    }
+    // A relative path is made absolute first.
+    EXPECT_EQ(eng::Application::FileUrl("x.png"),
+              eng::Application::FileUrl(std::filesystem::current_path() / "x.png"));
+}
+
 TEST(Application, DescribesTheDevice) {
     const eng::DeviceInfo& info = eng::DeviceInfo::Get();
     EXPECT_FALSE(info.deviceName.empty());

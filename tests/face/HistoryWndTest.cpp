@@ -193,6 +193,19 @@ TEST_F(HistoryWndTest, ACreationTimeThatIsNotAWholeNonNegativeNumberNamesNoFile)
     EXPECT_EQ(wnd.Model_()->SelectedIndex(), 1);
 }
 
+TEST_F(HistoryWndTest, ThumbnailsLoadFromADataFolderWhoseNameHoldsBlanksHashesQuestionMarksAndPercents) {
+    const fs::path plain = eng::Application::DataPath();
+    const fs::path awkward = plain / "my faces #1? 100%";
+    eng::Application::SetDataPath(awkward);
+    SaveFaces(2);
+    EXPECT_EQ(HistoryWnd::ThumbnailUrl(*GameParams::SaveInfos_[1]),
+              "file://" + plain.string() + "/my%20faces%20%231%3F%20100%25/1001.png");
+    OpenWindow();
+    const bool loaded = FramesUntil([&] { return IconLoaded(0) && IconLoaded(1); });
+    eng::Application::SetDataPath(plain);
+    EXPECT_TRUE(loaded);
+}
+
 TEST_F(HistoryWndTest, AThumbnailThatArrivesAfterItsCellMovedOnIsNotShownThere) {
     SaveFaces(2);
     wnd.Open();

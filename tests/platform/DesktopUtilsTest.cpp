@@ -144,7 +144,7 @@ TEST_F(DesktopUtilsTest, SharingOpensThePicturesFolderAndCopiesItsPath) {
     const auto picture = eng::Application::DataPath() / "share.png";
     ASSERT_TRUE(eng::PngCodec::WriteFile(picture, eng::Texture(2, 2)));
     utils_->SharePhoto("");
-    EXPECT_EQ(opened_, std::vector<std::string>{DesktopUtils::FileUrl(eng::Application::DataPath())});
+    EXPECT_EQ(opened_, std::vector<std::string>{eng::Application::FileUrl(eng::Application::DataPath())});
     EXPECT_EQ(clipboard_, std::vector<std::string>{picture.string()});
 
     clipboardWorks_ = false;
