@@ -213,7 +213,8 @@ void DownloadJson::DownJson(const std::string& url, TextCallback fun, const std:
     self->Track(*id);
 }
 
-void DownloadJson::DownImg(const std::string& url, TextureCallback fun) {
+void DownloadJson::DownImg(const std::string& url, TextureCallback fun,
+                           const eng::WebRequestOptions& options) {
     DownloadJson* self = Instance();
     if (!self)
         return;
@@ -226,11 +227,14 @@ void DownloadJson::DownImg(const std::string& url, TextureCallback fun) {
         return;
     }
     auto id = std::make_shared<eng::WebRequestId>(0);
-    *id = eng::WebRequest::GetTexture(url, [self, id, fun](eng::WebResponse&& response) {
-        self->Untrack(*id);
-        if (fun)
-            fun(response.Ok() ? std::move(response.texture) : nullptr);
-    });
+    *id = eng::WebRequest::GetTexture(
+        url,
+        [self, id, fun](eng::WebResponse&& response) {
+            self->Untrack(*id);
+            if (fun)
+                fun(response.Ok() ? std::move(response.texture) : nullptr);
+        },
+        options);
     self->Track(*id);
 }
 

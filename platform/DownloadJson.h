@@ -40,8 +40,10 @@ public:
     /// and leaves an existing file of that name as it was. A name that is not a plain file name
     /// (empty, ".", "..", or with a path separator) is refused: empty callback, error logged.
     static void DownJson(const std::string& url, TextCallback fun, const std::string& name = {});
-    /// Fetches a PNG picture; calls back with the texture, or null on any failure.
-    static void DownImg(const std::string& url, TextureCallback fun);
+    /// Fetches a PNG picture; calls back with the texture, or null on any failure, a body or a
+    /// picture beyond the limits of `options` included.
+    static void DownImg(const std::string& url, TextureCallback fun,
+                        const eng::WebRequestOptions& options = {});
     /// Fetches a resource bundle and calls back with the text of its first text entry, or an
     /// empty text on failure. `name` is not used.
     static void LoadABJson(const std::string& url, TextCallback fun, const std::string& name = {});

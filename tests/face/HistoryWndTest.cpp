@@ -206,6 +206,37 @@ TEST_F(HistoryWndTest, ThumbnailsLoadFromADataFolderWhoseNameHoldsBlanksHashesQu
     EXPECT_TRUE(loaded);
 }
 
+TEST_F(HistoryWndTest, AThumbnailFarLargerThanOursIsNotDecodedAndTheOthersStillShow) {
+    SaveFaces(2);
+    // 4000 x 4000 pixels of one colour: a small file that would take 64 MB once decoded.
+    eng::PngCodec::WriteFile(Thumbnail(0), Solid(4000, 4000, ColourOf(0)));
+    OpenWindow();
+    ASSERT_TRUE(FramesUntil([&] { return IconLoaded(1); }));
+    Frames(10);
+    EXPECT_FALSE(IconLoaded(0));
+    EXPECT_LE(wnd.ThumbnailBytes_(), std::size_t{200 * 200 * 4});
+}
+
+TEST_F(HistoryWndTest, LoadedThumbnailsStayWithinTheirMemoryBudgetWhileTheListScrolls) {
+    constexpr int Faces = 30;
+    SaveFaces(Faces, false);
+    // Thumbnails of the largest size accepted, 1 MiB of pixels each.
+    for (int i = 0; i < Faces; ++i)
+        eng::PngCodec::WriteFile(
+            Thumbnail(i), Solid(HistoryWnd::ThumbnailMaxSide, HistoryWnd::ThumbnailMaxSide, ColourOf(i)));
+    OpenWindow();
+    std::size_t most = 0;
+    for (int i = 0; i < Faces; ++i) {
+        SCOPED_TRACE(i);
+        ASSERT_TRUE(FramesUntil([&] { return IconLoaded(i); }));
+        most = std::max(most, wnd.ThumbnailBytes_());
+    }
+    EXPECT_LE(most, HistoryWnd::ThumbnailBudget);
+    EXPECT_GT(most, HistoryWnd::ThumbnailBudget / 2) << "the cache is used, not emptied";
+    // Faces scrolled back into view load again.
+    ASSERT_TRUE(FramesUntil([&] { return IconLoaded(0); }));
+}
+
 TEST_F(HistoryWndTest, AThumbnailThatArrivesAfterItsCellMovedOnIsNotShownThere) {
     SaveFaces(2);
     wnd.Open();
