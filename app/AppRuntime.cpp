@@ -12,6 +12,7 @@
 #include "engine/Display.h"
 #include "engine/Log.h"
 #include "engine/Settings.h"
+#include "platform/DownloadJson.h"
 #include "platform/SDKUtils.h"
 #include "sdk/AdOverlayStage.h"
 #include "sdk/AdServices.h"
@@ -168,6 +169,8 @@ bool AppRuntime::Start() {
     main.AddComponent<MainScript>();
     SDKUtils::Kind = BridgeKind::Desktop;
     main.AddComponent<SDKUtils>();
+    // Web requests run on a component of the start scene for the whole run.
+    main.AddComponent<DownloadJson>();
     return true;
 }
 

@@ -18,10 +18,12 @@ class Texture;
 namespace mivo {
 
 /// The app's one way to make web requests. Every operation returns at once; its callback runs
-/// exactly once, on the main thread, on a later frame. Requests are neither limited nor
-/// retried and finish in any order. The component lives on "main" for the whole run (it is
-/// added there on the first request if the scene did not bring one); destroying it drops the
-/// requests still in flight without calling back.
+/// exactly once, on the main thread, on a later frame: with an empty answer when the request
+/// cannot even start (no running player to carry it, or no scene yet: the answer then comes
+/// from the first component created). Requests are neither limited nor retried and finish in
+/// any order. The component lives on "main" for the whole run (the app adds it at start-up; a
+/// scene without one gets one on its first request); destroying it drops the requests still
+/// in flight without calling back.
 class DownloadJson : public eng::Component {
 public:
     using TextCallback = std::function<void(const std::string&)>;
@@ -69,7 +71,9 @@ private:
         std::function<void()> call;
     };
     static DownloadJson* Instance();
-    void Track(eng::WebRequestId id);
+    // Keeps a started request, or answers with `refused` on a later frame when the engine
+    // would not start it.
+    void Track(eng::WebRequestId id, std::function<void()> refused);
     void Untrack(eng::WebRequestId id);
     // Calls back on a later frame for requests that fail before anything is sent.
     void Defer(std::function<void()> call);
