@@ -26,7 +26,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// "yyyy-MM-dd hh mm ss.png": the current-time name of an album picture.
+// "yyyy-MM-dd HH mm ss.png": the local-time name of an album picture.
 bool IsTimeName(const std::string& name) {
     const std::string shape = "dddd-dd-dd dd dd dd.png";
     if (name.size() != shape.size())
