@@ -146,7 +146,10 @@ TEST(Application, TheDataFolderIsCreatedOnFirstUse) {
 
 TEST(Application, OpensOnlyUrlsAndHandsThemToTheOpenerUnchanged) {
     std::vector<std::string> opened;
-    eng::Application::SetUrlOpener([&](std::string_view url) { opened.emplace_back(url); });
+    eng::Application::SetUrlOpener([&](std::string_view url) {
+        opened.emplace_back(url);
+        return true;
+    });
     mivo::test::LogCapture log;
     const char* good[] = {"https://mivo.example/privacy",
                           "mailto:feedback@mivo.example?subject=%E5%8F%8D%E9%A6%88",
