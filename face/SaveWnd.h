@@ -63,6 +63,7 @@ private:
     void SaveImg();
     void FinishCaptures();
     void RestoreLayer();
+    void ShowMarkState();
     void OpenSaveSuccess();
     void Leave(bool home);
 

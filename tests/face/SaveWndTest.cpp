@@ -146,26 +146,35 @@ TEST_F(SaveWndTest, ExportWithoutTheWatermarkWritesTheBareFaceAtTheEditorsSize) 
     EXPECT_TRUE(Confirmed());
 }
 
-TEST_F(SaveWndTest, WatermarkGoesOnlyForAWatchedVideoAndComesBackOnEveryNewRequest) {
+TEST_F(SaveWndTest, WatermarkGoesOnlyForAWatchedVideoAndThenTheButtonIsDone) {
     OpenWindow();
     auto& button = static_cast<tk::Button&>(Get("_Bottom/_RemoveWaterMarkBtn"));
-    struct Step {
-        bool watched;
-        int mark;
-    };
-    // Refused, watched, then a new request that is refused: the watermark is back.
-    for (const Step step : {Step{false, 0}, Step{true, 1}, Step{false, 0}}) {
-        SCOPED_TRACE(step.watched);
+    // Refused, refused again, then watched.
+    for (const bool watched : {false, false, true}) {
+        SCOPED_TRACE(watched);
         const int before = recorder.Count(MsgID::ShowVideo);
         Tap("_Bottom/_RemoveWaterMarkBtn");
         ASSERT_EQ(recorder.Count(MsgID::ShowVideo), before + 1);
         // While the video plays the watermark shows.
         EXPECT_EQ(wnd.RemoveMark_()->SelectedIndex(), 0);
         EXPECT_FALSE(button.Selected());
-        AnswerVideo(step.watched);
-        EXPECT_EQ(wnd.RemoveMark_()->SelectedIndex(), step.mark);
-        EXPECT_EQ(button.Selected(), step.mark == 1);
+        AnswerVideo(watched);
+        EXPECT_EQ(wnd.RemoveMark_()->SelectedIndex(), watched ? 1 : 0);
+        EXPECT_EQ(button.Selected(), watched);
     }
+    EXPECT_EQ(Get("_Bottom/_DescLab").ShownText(), "Watermark removed");
+    // A done button asks for nothing more and keeps the watermark away.
+    const int requests = recorder.Count(MsgID::ShowVideo);
+    Tap("_Bottom/_RemoveWaterMarkBtn");
+    EXPECT_EQ(recorder.Count(MsgID::ShowVideo), requests);
+    EXPECT_EQ(wnd.RemoveMark_()->SelectedIndex(), 1);
+
+    // The next opening offers the video again.
+    wnd.Close();
+    Frames(30);
+    OpenWindow();
+    EXPECT_EQ(Get("_Bottom/_DescLab").ShownText(), "Watch an ad to remove the watermark");
+    EXPECT_TRUE(Get("_Bottom/_RemoveWaterMarkBtn").Touchable());
 }
 
 TEST_F(SaveWndTest, AVideoAnswerAfterTheWindowWasRebuiltChangesNothing) {
