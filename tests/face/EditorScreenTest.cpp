@@ -84,7 +84,9 @@ TEST(EditorScreenDialog, ShowsTheUnlockedPartWithItsLayerName) {
     const eng::Texture screen = eng::RenderTarget::Screen().ToTexture();
     Keep(screen, "unlock_dialog.png");
     ASSERT_TRUE(dialog.Exist_());
-    EXPECT_NE(dialog.Wnd_()->GetChildByPath("_BtmPanel/_DescLab")->Text().find("【"), std::string::npos);
+    EXPECT_NE(
+        dialog.Wnd_()->GetChildByPath("_BtmPanel/_DescLab")->Text().find("[color=#6402FE]Headwear[/color]"),
+        std::string::npos);
 }
 
 } // namespace

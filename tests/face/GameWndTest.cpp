@@ -5,6 +5,8 @@
 #include "face/GameWnd.h"
 
 #include "core/Msg.h"
+#include "data/LgeMgr.h"
+#include "data/MutilLge.h"
 #include "engine/PngCodec.h"
 #include "face/BuyOkWnd.h"
 #include "face/FaceLayerManager.h"
@@ -193,7 +195,7 @@ TEST_F(GameWndTest, ALockedPartUnlocksOnlyAfterItsVideo) {
     world.Frames(20);
     tk::Element* desc = dialog->Wnd_()->GetChildByPath("_BtmPanel/_DescLab");
     ASSERT_NE(desc, nullptr);
-    EXPECT_NE(desc->Text().find("[color=#6402FE]【"), std::string::npos) << desc->Text();
+    EXPECT_NE(desc->Text().find("[color=#6402FE]"), std::string::npos) << desc->Text();
     EXPECT_EQ(desc->Text(), BuyOkWnd::DescText(*FaceManager::GetSingleDataName(name)));
     auto* icon = dialog->Wnd_()->GetChildByPath("_BtmPanel/icon");
     ASSERT_NE(icon, nullptr);
@@ -329,6 +331,25 @@ TEST_F(GameWndTest, ExitAsksTheModuleToCloseAndClosingReopensTheMainWindow) {
     EXPECT_FALSE(wnd->Exist_());
     EXPECT_EQ(bus.Count(MsgID::OpenMain), 1);
     EXPECT_TRUE(wnd->FaceDic_.empty());
+}
+
+TEST(BuyOkWndText, PutsTheLanguagesOwnBracketsAroundTheColouredLayerName) {
+    test::EditorWorld world;
+    const Face& hat = *FaceManager::GetSingleDataName("Hat_20");
+    struct Case {
+        const char* language;
+        const char* text;
+    };
+    for (const Case& c : {Case{"English", "You got a new [color=#6402FE]Headwear[/color] item!"},
+                          Case{"ChineseSimplified", "获得[color=#6402FE]【头饰】[/color]道具!"},
+                          Case{"Japanese", "[color=#6402FE]【頭飾り】[/color]のアイテムを手に入れました！"},
+                          Case{"German", "Neues Teil erhalten: [color=#6402FE]Kopfschmuck[/color]!"}}) {
+        SCOPED_TRACE(c.language);
+        LgeMgr::SetLanguage(c.language);
+        EXPECT_EQ(BuyOkWnd::DescText(hat), c.text);
+    }
+    LgeMgr::Reset();
+    MutilLge::Reset();
 }
 
 } // namespace
