@@ -231,6 +231,9 @@ void GameWnd::OnTab() {
     list->SetNumItems(std::max(MinCells, num));
     list->SetSelectedIndex(CurFaceLayer_ != nullptr ? CurFaceLayer_->Select_ : -1);
     list->SetScrollPosition(0);
+    // A tab chosen by undo or redo may lie outside the visible tabs.
+    if (tk::List* tabs = OtherList_.Get())
+        tabs->ScrollToView(ActiveTab(), tk::ScrollAnimation::Animated);
     SetTouch();
     UpdateCtrlBtn();
 }

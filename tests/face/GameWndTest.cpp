@@ -16,8 +16,10 @@
 #include "toolkit/Controller.h"
 #include "toolkit/List.h"
 #include "toolkit/StageRenderer.h"
+#include "toolkit/TextField.h"
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <gtest/gtest.h>
 
@@ -331,6 +333,50 @@ TEST_F(GameWndTest, ExitAsksTheModuleToCloseAndClosingReopensTheMainWindow) {
     EXPECT_FALSE(wnd->Exist_());
     EXPECT_EQ(bus.Count(MsgID::OpenMain), 1);
     EXPECT_TRUE(wnd->FaceDic_.empty());
+}
+
+// The contrast ratio of two opaque colours, as accessibility guidelines define it.
+double Contrast(tk::Color a, tk::Color b) {
+    auto luminance = [](tk::Color c) {
+        auto channel = [](float v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+        return 0.2126 * channel(c.r) + 0.7152 * channel(c.g) + 0.0722 * channel(c.b);
+    };
+    const double la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+TEST_F(GameWndTest, InactiveTabsReadClearlyAndTheActiveTabIsAlwaysInView) {
+    Open(1);
+    tk::List& tabs = *wnd->OtherList_;
+    const tk::Color panel{1, 1, 1, 1};
+    int inactive = 0;
+    for (tk::Component* cell : tabs.Cells()) {
+        if (tabs.ItemIndexOf(cell) == wnd->ActiveTab())
+            continue;
+        const auto* title = dynamic_cast<const tk::TextField*>(cell->GetChild("title"));
+        ASSERT_NE(title, nullptr);
+        const tk::Color text = title->Style().color;
+        const float a = text.a * title->Alpha() * cell->Alpha();
+        const tk::Color shown{text.r * a + panel.r * (1 - a), text.g * a + panel.g * (1 - a),
+                              text.b * a + panel.b * (1 - a), 1};
+        EXPECT_GE(Contrast(shown, panel), 4.5) << "tab " << tabs.ItemIndexOf(cell);
+        ++inactive;
+    }
+    EXPECT_GT(inactive, 0);
+
+    // Undo brings back the last tab while the tab list shows the first ones.
+    const int last = tabs.NumItems() - 1;
+    ChooseTab(last);
+    TapCell(2);
+    tabs.SetScrollPosition(0);
+    world.Frames(2);
+    world.touch.Tap(*wnd->BackBtn_);
+    world.Frames(30);
+    ASSERT_EQ(wnd->ActiveTab(), last);
+    const tk::Component* cell = tabs.CellForItem(last);
+    ASSERT_NE(cell, nullptr);
+    EXPECT_GE(cell->LocalToGlobal({0, 0}).x, tabs.LocalToGlobal({0, 0}).x - 0.5f);
+    EXPECT_LE(cell->LocalToGlobal(cell->Size()).x, tabs.LocalToGlobal(tabs.Size()).x + 0.5f);
 }
 
 TEST(BuyOkWndText, PutsTheLanguagesOwnBracketsAroundTheColouredLayerName) {
