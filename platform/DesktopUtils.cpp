@@ -203,7 +203,8 @@ bool RunClipboardTool(const std::vector<std::string>& argv, std::string_view tex
 
 // What the user learns of a share: where the picture is, and what could not be done for them.
 std::string ShareNotice(const std::filesystem::path& picture, bool opened, bool copied) {
-    std::string text = LocalisedFormat("分享的图片在 {0}", picture.string());
+    // The path is isolated as left-to-right text, so that in Arabic its slashes stay in place.
+    std::string text = LocalisedFormat("分享的图片在 {0}", "\u2066" + picture.string() + "\u2069");
     if (copied)
         text += "\n" + LocalisedText("路径已复制");
     if (!opened)

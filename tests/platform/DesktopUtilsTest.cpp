@@ -153,7 +153,8 @@ TEST_F(DesktopUtilsTest, AnAlbumThatCannotBeWrittenSavesNothingAndSaysSo) {
 TEST_F(DesktopUtilsTest, SharingOpensThePicturesFolderCopiesItsPathAndSaysSo) {
     const auto picture = eng::Application::DataPath() / "share.png";
     ASSERT_TRUE(eng::PngCodec::WriteFile(picture, eng::Texture(2, 2)));
-    const std::string where = "The picture to share is at " + picture.string();
+    // The path is set apart as left-to-right text (U+2066 ... U+2069) for right-to-left languages.
+    const std::string where = "The picture to share is at \u2066" + picture.string() + "\u2069";
     struct Case {
         const char* name;
         bool opener, clipboard;
