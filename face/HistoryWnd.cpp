@@ -13,6 +13,7 @@
 #include "toolkit/Events.h"
 #include "toolkit/Loader.h"
 #include "toolkit/Transition.h"
+#include "ui/WindowLayout.h"
 
 #include <algorithm>
 #include <system_error>
@@ -67,6 +68,10 @@ bool HistoryWnd::OnShow() {
 bool HistoryWnd::OnClose() {
     thumbnails_.clear();
     return UIBase::OnClose();
+}
+
+void HistoryWnd::InitLayout(tk::Component& wnd) {
+    SetWidthFollows(wnd, {{"_ExitBtn", tk::WidthFollow::Left}, {"_Editor", tk::WidthFollow::Right}});
 }
 
 void HistoryWnd::ChangeLge() {

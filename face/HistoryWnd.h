@@ -77,6 +77,7 @@ protected:
     bool OnOpen() override;
     bool OnShow() override;
     bool OnClose() override;
+    void InitLayout(tk::Component& wnd) override;
 
 private:
     void RenderCell(int index, tk::Component& cell);

@@ -13,6 +13,7 @@
 #include "toolkit/Controller.h"
 #include "toolkit/Stage.h"
 #include "toolkit/StageRenderer.h"
+#include "ui/WindowLayout.h"
 
 #include <cmath>
 #include <cstdio>
@@ -127,6 +128,10 @@ bool SaveWnd::OnOpen() {
     ShowMarkState();
     Msg::PlaySound("保存成功");
     return UIBase::OnOpen();
+}
+
+void SaveWnd::InitLayout(tk::Component& wnd) {
+    SetWidthFollows(wnd, {{"_ExitBtn", tk::WidthFollow::Left}, {"_HomeBtn", tk::WidthFollow::Right}});
 }
 
 void SaveWnd::ChangeLge() {

@@ -58,6 +58,7 @@ public:
 protected:
     bool OnOpen() override;
     bool OnClose() override;
+    void InitLayout(tk::Component& wnd) override;
 
 private:
     void SaveImg();

@@ -306,20 +306,33 @@ TEST_F(GameWndTest, SwitchingToATabWithoutPinchStopsPinching) {
 TEST_F(GameWndTest, TheDrawingAreaFitsTheScreenAndThePanelFillsTheRest) {
     struct Case {
         int w, h;
+        int columns; // of the grid of parts
     };
-    for (const Case& c : {Case{1080, 2340}, Case{720, 1280}}) {
+    // 720 x 1280 is 913 units wide: the bars, the tabs and the grid take the extra width, the
+    // drawing area keeps the design's share of the height, so the parts keep their room.
+    for (const Case& c : {Case{1080, 2340, 5}, Case{750, 1624, 5}, Case{720, 1280, 6}}) {
         SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
         world.stage.SetScreenSize(c.w, c.h);
         AppParam::SetScreen(c.w, c.h, 0);
         Open(1);
         const tk::Vec2 ui = world.stage.Size();
-        const float expected = std::min(ui.y * 0.6f, ui.x);
+        const float expected = std::min({ui.y * 0.6f, ui.x, ui.y * 750 / 1624});
         EXPECT_NEAR(wnd->D_ * 600, expected, 1.5);
         const float bottom = wnd->DrawImg_->Y() + wnd->D_ * 600;
         EXPECT_NEAR(wnd->Bottom_->Y(), bottom, 0.01);
         EXPECT_NEAR(wnd->Bottom_->Height(), ui.y - bottom - GameWnd::BannerRoom, 1.5);
         EXPECT_NEAR(wnd->BackBtn_->Y(), bottom - 100, 0.01);
         EXPECT_NEAR(wnd->DrawImg_->LocalToGlobal({300, 0}).x, ui.x / 2, 1) << "centred";
+
+        EXPECT_NEAR(wnd->ExitBtn_->LocalToGlobal({0, 0}).x, 22, 0.5) << "kept to the left edge";
+        EXPECT_NEAR(ui.x - wnd->SaveBtn_->LocalToGlobal({200, 0}).x, 20, 0.5) << "kept to the right edge";
+        tk::List& tabs = *wnd->OtherList_;
+        EXPECT_NEAR(tabs.Width(), ui.x - 16, 0.5) << "the tabs span the screen";
+        tk::List& parts = *wnd->List_;
+        EXPECT_EQ(parts.ColumnCount(), c.columns);
+        EXPECT_NEAR(parts.LocalToGlobal({0, 0}).x, ui.x - parts.LocalToGlobal(parts.Size()).x, 1)
+            << "the grid is centred";
+        EXPECT_GE(parts.Height(), 3.5f * (128 + 16)) << "more than three rows of parts show";
         wnd.reset();
     }
 }

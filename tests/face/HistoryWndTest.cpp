@@ -1,5 +1,6 @@
 #include "face/HistoryWnd.h"
 
+#include "core/AppParam.h"
 #include "core/MsgResults.h"
 #include "engine/Application.h"
 #include "engine/PngCodec.h"
@@ -76,6 +77,17 @@ protected:
 
     HistoryWnd wnd;
 };
+
+TEST_F(HistoryWndTest, OnAWiderScreenTheHeaderButtonsKeepToTheEdgesAndTheFacesToTheMiddle) {
+    stage.SetScreenSize(720, 1280); // 913 units wide
+    AppParam::SetScreen(720, 1280, 0);
+    SaveFaces(2);
+    OpenWindow();
+    const float width = stage.Size().x;
+    EXPECT_NEAR(wnd.Wnd_()->GetChild("_ExitBtn")->LocalToGlobal({0, 0}).x, 40, 0.5);
+    EXPECT_NEAR(width - wnd.Wnd_()->GetChild("_Editor")->LocalToGlobal({180, 0}).x, 30, 0.5);
+    EXPECT_NEAR(List().LocalToGlobal(List().Size() * 0.5f).x, width / 2, 0.5);
+}
 
 TEST_F(HistoryWndTest, WithNoSavedFaceShowsSixHiddenCellsAndTheEmptyView) {
     OpenWindow();

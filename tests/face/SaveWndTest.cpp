@@ -1,5 +1,6 @@
 #include "face/SaveWnd.h"
 
+#include "core/AppParam.h"
 #include "core/MsgResults.h"
 #include "engine/Application.h"
 #include "engine/PngCodec.h"
@@ -104,6 +105,16 @@ TEST(SaveWndFrame, IsHalfTheScreenHeightButNeverWiderThanTheScreen) {
         SCOPED_TRACE(testing::Message() << c.width << " x " << c.height);
         EXPECT_FLOAT_EQ(SaveWnd::FrameSide(c.width, c.height), c.side);
     }
+}
+
+TEST_F(SaveWndTest, OnAWiderScreenTheHeaderButtonsKeepToTheEdgesAndTheTitleToTheMiddle) {
+    stage.SetScreenSize(720, 1280); // 913 units wide
+    AppParam::SetScreen(720, 1280, 0);
+    OpenWindow();
+    const float width = stage.Size().x;
+    EXPECT_NEAR(Get("_ExitBtn").LocalToGlobal({0, 0}).x, 40, 0.5);
+    EXPECT_NEAR(width - Get("_HomeBtn").LocalToGlobal({100, 0}).x, 40, 0.5);
+    EXPECT_NEAR(Get("title").LocalToGlobal({200, 0}).x, width / 2, 0.5);
 }
 
 TEST_F(SaveWndTest, ExportWithTheWatermarkWritesTheFramedPictureAtItsScreenSizeAndConfirms) {
