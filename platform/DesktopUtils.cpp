@@ -204,11 +204,18 @@ bool RunClipboardTool(const std::vector<std::string>& argv, std::string_view tex
 // What the user learns of a share: where the picture is, and what could not be done for them.
 std::string ShareNotice(const std::filesystem::path& picture, bool opened, bool copied) {
     // The path is isolated as left-to-right text, so that in Arabic its slashes stay in place.
-    std::string text = LocalisedFormat("分享的图片在 {0}", "\u2066" + picture.string() + "\u2069");
-    if (copied)
-        text += "\n" + LocalisedText("路径已复制");
-    if (!opened)
-        text += "\n" + LocalisedText("无法打开它的文件夹");
+    std::string path = "\u2066";
+    path += picture.string();
+    path += "\u2069";
+    std::string text = LocalisedFormat("分享的图片在 {0}", path);
+    if (copied) {
+        text += '\n';
+        text += LocalisedText("路径已复制");
+    }
+    if (!opened) {
+        text += '\n';
+        text += LocalisedText("无法打开它的文件夹");
+    }
     return text;
 }
 
