@@ -331,21 +331,27 @@ void Application::SetUrlOpener(std::function<bool(std::string_view)> opener) {
 }
 
 std::string Application::FileUrl(const std::filesystem::path& path) {
+    return "file://" + PercentEncode(std::filesystem::absolute(path).string(), "/");
+}
+
+std::string Application::PercentEncode(std::string_view text, std::string_view keep) {
     static constexpr char hex[] = "0123456789ABCDEF";
-    std::string url = "file://";
-    for (const char ch : std::filesystem::absolute(path).string()) {
+    std::string out;
+    out.reserve(text.size());
+    for (const char ch : text) {
         const auto c = static_cast<unsigned char>(ch);
         const bool plain = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
-                           std::string_view("-._~/").find(ch) != std::string_view::npos;
+                           std::string_view("-._~").find(ch) != std::string_view::npos ||
+                           keep.find(ch) != std::string_view::npos;
         if (plain) {
-            url += ch;
+            out += ch;
         } else {
-            url += '%';
-            url += hex[c >> 4];
-            url += hex[c & 15];
+            out += '%';
+            out += hex[c >> 4];
+            out += hex[c & 15];
         }
     }
-    return url;
+    return out;
 }
 
 void Application::Quit() {

@@ -63,6 +63,9 @@ public:
     /// The file:// address of a path (made absolute): every byte but the unreserved ones and
     /// "/" percent-encoded, so blanks, "#", "?" and "%" in folder names survive the trip.
     static std::string FileUrl(const std::filesystem::path& path);
+    /// Percent-encodes every byte of `text` except the unreserved ones (letters, digits and
+    /// "-._~") and those listed in `keep`.
+    static std::string PercentEncode(std::string_view text, std::string_view keep = {});
     /// Asks the player to stop after this frame.
     static void Quit();
     /// True once Quit was called for the running player.
