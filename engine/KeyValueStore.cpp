@@ -36,6 +36,12 @@ OpenResult Classify(int code, bool fileExisted) {
     return OpenResult::Unavailable;
 }
 
+// A table that does not fit ours fails with a plain SQL error: the file holds a database of
+// another shape, as unusable as a damaged one. Other failures are sorted as at opening.
+OpenResult ClassifySchema(int code, bool fileExisted) {
+    return (code & 0xff) == SQLITE_ERROR && fileExisted ? OpenResult::Damaged : Classify(code, fileExisted);
+}
+
 std::string Stamp() {
     const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
     std::tm local{};
@@ -142,9 +148,7 @@ struct KeyValueStore::Impl {
     // Makes sure the table exists and prepares the statements every access uses.
     OpenResult Prepare(bool fileExisted) {
         if (!Exec("CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID"))
-            return (code & 0xff) == SQLITE_ERROR && fileExisted ? OpenResult::Damaged
-                                                                : Classify(code, fileExisted);
-        // A database of another shape under our name is as unusable as a damaged one.
+            return ClassifySchema(code, fileExisted);
         if (sqlite3_prepare_v2(db, "SELECT value FROM prefs WHERE key = ?1", -1, &get, nullptr) !=
                 SQLITE_OK ||
             sqlite3_prepare_v2(db,
@@ -153,8 +157,7 @@ struct KeyValueStore::Impl {
                                -1, &put, nullptr) != SQLITE_OK ||
             sqlite3_prepare_v2(db, "DELETE FROM prefs WHERE key = ?1", -1, &remove, nullptr) != SQLITE_OK) {
             error = Message();
-            const int failed = sqlite3_extended_errcode(db);
-            return (failed & 0xff) == SQLITE_ERROR ? OpenResult::Damaged : Classify(failed, fileExisted);
+            return ClassifySchema(sqlite3_extended_errcode(db), fileExisted);
         }
         return OpenResult::Ok;
     }

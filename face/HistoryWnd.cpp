@@ -132,15 +132,15 @@ void HistoryWnd::RenderCell(int index, tk::Component& cell) {
     eng::WebRequestOptions limits;
     limits.maxBodyBytes = ThumbnailMaxBytes;
     limits.textureLimits = eng::PngLimits::Square(ThumbnailMaxSide);
-    DownloadJson::DownImg(*url, Guard([this, key, wanted = *url](std::shared_ptr<eng::Texture> texture) {
+    auto arrived = Guard([this, key, wanted = *url](std::shared_ptr<eng::Texture> texture) {
         loading_.erase(key);
         if (!texture)
             return;
         thumbnails_[key] = {wanted, texture};
         ShowThumbnail(wanted, texture);
         KeepThumbnailsInBudget();
-    }),
-                          limits);
+    });
+    DownloadJson::DownImg(*url, std::move(arrived), limits);
 }
 
 std::size_t HistoryWnd::ThumbnailBytes_() const {

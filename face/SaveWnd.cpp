@@ -123,9 +123,9 @@ bool SaveWnd::OnOpen() {
     if (tk::Loader* icon = icon_.Get())
         icon->SetTexture(texture_);
 
+    // The base applies the texts, and with them the button's look for this state.
     if (tk::Controller* mark = RemoveMark_())
         mark->SetSelectedIndex(0);
-    ShowMarkState();
     Msg::PlaySound("保存成功");
     return UIBase::OnOpen();
 }

@@ -7,6 +7,7 @@
 #include "engine/Time.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace mivo {
 
@@ -138,9 +139,7 @@ DownloadJson* DownloadJson::Instance() {
 void DownloadJson::Awake() {
     if (!inst)
         inst = this;
-    std::vector<std::function<void()>> orphans = std::move(Orphans());
-    Orphans().clear();
-    for (auto& call : orphans)
+    for (auto& call : std::exchange(Orphans(), {}))
         Defer(std::move(call));
 }
 

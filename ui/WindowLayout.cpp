@@ -36,21 +36,28 @@ void Fit(tk::Component& box, tk::Vec2 design, tk::Vec2 size) {
         const bool spansWidth = left <= Tolerance && left + childSize.x >= design.x - Tolerance;
         const bool spansHeight = top <= Tolerance && top + childSize.y >= design.y - Tolerance;
         const bool layer = IsLayer(child);
-        const tk::WidthFollow follow = child.GetWidthFollow();
         tk::Vec2 position = child.Position();
         tk::Vec2 newSize = childSize;
-        if (follow == tk::WidthFollow::Stretch) {
-            newSize.x += extra.x;
-        } else if (follow == tk::WidthFollow::Right) {
+        switch (child.GetWidthFollow()) {
+        case tk::WidthFollow::Left:
+            break;
+        case tk::WidthFollow::Right:
             position.x += extra.x;
-        } else if (follow == tk::WidthFollow::Auto && spansWidth) {
+            break;
+        case tk::WidthFollow::Stretch:
+            newSize.x += extra.x;
+            break;
+        case tk::WidthFollow::Auto:
+            if (!spansWidth) {
+                position.x += extra.x / 2;
+                break;
+            }
             newSize.x += extra.x;
             if (!layer) {
                 position.x -= Bleed;
                 newSize.x += 2 * Bleed;
             }
-        } else if (follow == tk::WidthFollow::Auto) {
-            position.x += extra.x / 2;
+            break;
         }
         if (spansHeight) {
             newSize.y += extra.y;
