@@ -132,7 +132,7 @@ void HistoryWnd::RenderCell(int index, tk::Component& cell) {
     eng::WebRequestOptions limits;
     limits.maxBodyBytes = ThumbnailMaxBytes;
     limits.textureLimits = eng::PngLimits::Square(ThumbnailMaxSide);
-    auto arrived = Guard([this, key, wanted = *url](std::shared_ptr<eng::Texture> texture) {
+    auto arrived = Guard([this, key, wanted = *url](const std::shared_ptr<eng::Texture>& texture) {
         loading_.erase(key);
         if (!texture)
             return;
