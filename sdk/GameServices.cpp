@@ -36,12 +36,8 @@ bool GameServices::Installed() {
     return Slot() != nullptr;
 }
 
-void GameServices::Install(std::unique_ptr<GameServices> services) {
-    Slot() = std::move(services);
-}
-
-void GameServices::Uninstall() {
-    Slot().reset();
+std::unique_ptr<GameServices> GameServices::Install(std::unique_ptr<GameServices> services) {
+    return std::exchange(Slot(), std::move(services));
 }
 
 GameServices::Factory GameServices::SetDefaultFactory(Factory factory) {

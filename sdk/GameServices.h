@@ -99,10 +99,9 @@ public:
     /// unless replaced) installs one on first use.
     static GameServices& Current();
     static bool Installed();
-    /// Replaces the installed SDK (tests install the scripted one).
-    static void Install(std::unique_ptr<GameServices> services);
-    /// Removes the installed SDK.
-    static void Uninstall();
+    /// Replaces the installed SDK (tests install the scripted one) and hands back the one it
+    /// replaces, if any.
+    static std::unique_ptr<GameServices> Install(std::unique_ptr<GameServices> services);
     using Factory = std::function<std::unique_ptr<GameServices>()>;
     /// What Current() installs when nothing was; returns the factory it replaces.
     static Factory SetDefaultFactory(Factory factory);

@@ -14,11 +14,13 @@ TaskMgr::~TaskMgr() = default;
 
 void TaskMgr::InitMgr() {
     DataMgr_ = std::make_unique<TaskDataMgr>(clock_);
-    DataMgr_->CompleteTask(TaskType::Daily_Login, 1, true);
-    DataMgr_->ComleteLogin();
+    // Bound before the start is counted: a daily login that reaches its target counts a
+    // completed daily task through CompleteTask, which would otherwise find no handler.
     Bind(MsgID::CompleteTask, [this](IMsg* m) { return CompleteTask(m); });
     Bind(MsgID::OpenTaskWnd, [this](IMsg* m) { return OnOpenTaskWnd(m); });
     Bind(MsgID::TaskList, [this](IMsg* m) { return TaskList(m); });
+    DataMgr_->CompleteTask(TaskType::Daily_Login, 1, true);
+    DataMgr_->ComleteLogin();
 }
 
 void TaskMgr::ResetMgr() {

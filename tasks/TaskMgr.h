@@ -26,8 +26,8 @@ public:
     explicit TaskMgr(TaskDataMgr::DayClock clock = {});
     ~TaskMgr() override;
 
-    /// Creates the keeper, counts this start (Daily_Login and the day's login), then binds
-    /// CompleteTask, OpenTaskWnd and TaskList.
+    /// Creates the keeper, binds CompleteTask, OpenTaskWnd and TaskList, then counts this start
+    /// (Daily_Login and the day's login).
     void InitMgr() override;
     /// Unbinds every handler.
     void ResetMgr() override;
