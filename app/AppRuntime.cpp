@@ -16,6 +16,7 @@
 #include "sdk/AdOverlayStage.h"
 #include "sdk/AdServices.h"
 #include "sdk/DemoAdNetwork.h"
+#include "sdk/GameServices.h"
 #include "toolkit/Component.h"
 #include "toolkit/Packages.h"
 #include "ui/IUI.h"
@@ -44,6 +45,7 @@ void ForgetPreviousRun() {
     eng::Display::Reset();
     sdk::DemoAdNetworkCore::ResetMode();
     sdk::AdServices::Uninstall();
+    sdk::GameServices::Install(nullptr);
     StartupHooks::Clear();
 }
 
@@ -109,6 +111,7 @@ AppRuntime::~AppRuntime() {
     PlayerPrefsMgr::ResetCache();
     StartupHooks::Clear();
     sdk::AdServices::Uninstall();
+    sdk::GameServices::Install(nullptr);
     renderer_.reset();
     cameras_.reset();
     stage_.reset();
