@@ -37,7 +37,7 @@ void GameServicesSDK::OnDestroy() {
     signInCall_.Kill();
 }
 
-bool GameServicesSDK::Login(sdk::SignInMode mode, CallBackBool action) {
+bool GameServicesSDK::Login(sdk::SignInMode mode, const CallBackBool& action) {
     sdk::GameServices& services = Services();
     if (services.IsSignedIn()) {
         if (action)
@@ -47,7 +47,7 @@ bool GameServicesSDK::Login(sdk::SignInMode mode, CallBackBool action) {
     if (mWaitingForAuth)
         return true;
     mWaitingForAuth = true;
-    services.Authenticate(mode, life_.Guard([this, mode, action = std::move(action)](bool success) {
+    services.Authenticate(mode, life_.Guard([this, mode, action](bool success) {
         mWaitingForAuth = false;
         eng::Log(std::string("game services: ") +
                  (mode == sdk::SignInMode::Silent ? "silent" : "interactive") + " sign-in " +
@@ -61,12 +61,12 @@ bool GameServicesSDK::Login(sdk::SignInMode mode, CallBackBool action) {
     return true;
 }
 
-bool GameServicesSDK::Login_Zhudong(CallBackBool action) {
-    return Login(sdk::SignInMode::Interactive, std::move(action));
+bool GameServicesSDK::Login_Zhudong(const CallBackBool& action) {
+    return Login(sdk::SignInMode::Interactive, action);
 }
 
-bool GameServicesSDK::Login_JinMo(CallBackBool action) {
-    return Login(sdk::SignInMode::Silent, std::move(action));
+bool GameServicesSDK::Login_JinMo(const CallBackBool& action) {
+    return Login(sdk::SignInMode::Silent, action);
 }
 
 bool GameServicesSDK::SignOut() {
@@ -95,17 +95,18 @@ void GameServicesSDK::ReportScore(std::int64_t num, const std::string& title) {
 }
 
 void GameServicesSDK::LoadScores(const std::string& id, PHB_START Type_, PHB_TIME_SPAN TimeType_,
-                                 ScorePageCallback callback) {
+                                 const ScorePageCallback& callback) {
     Services().LoadScores(id, static_cast<sdk::ScoreStart>(Type_), PageRows, sdk::ScoreCollection::Public,
-                          static_cast<sdk::ScoreSpan>(TimeType_), std::move(callback));
+                          static_cast<sdk::ScoreSpan>(TimeType_), callback);
 }
 
-void GameServicesSDK::LoadUsers(const std::vector<std::string>& userids, UserInfosCallback UserInfos_) {
-    Services().LoadUsers(userids, std::move(UserInfos_));
+void GameServicesSDK::LoadUsers(const std::vector<std::string>& userids,
+                                const UserInfosCallback& UserInfos_) {
+    Services().LoadUsers(userids, UserInfos_);
 }
 
-void GameServicesSDK::LoadMore(const std::string& token, int rowCount, ScorePageCallback callback) {
-    Services().LoadMoreScores(token, rowCount, std::move(callback));
+void GameServicesSDK::LoadMore(const std::string& token, int rowCount, const ScorePageCallback& callback) {
+    Services().LoadMoreScores(token, rowCount, callback);
 }
 
 void GameServicesSDK::ShowingAchievements() {

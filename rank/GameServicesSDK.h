@@ -19,8 +19,8 @@ public:
     void Start() override;
     void OnDestroy() override;
 
-    bool Login_Zhudong(CallBackBool action) override;
-    bool Login_JinMo(CallBackBool action) override;
+    bool Login_Zhudong(const CallBackBool& action) override;
+    bool Login_JinMo(const CallBackBool& action) override;
     bool SignOut() override;
     bool Status() override;
     /// Only while signed in; the SDK keeps the highest percent.
@@ -31,9 +31,9 @@ public:
     void ReportScore(std::int64_t num, const std::string& title) override;
     /// 30 rows of the public scores.
     void LoadScores(const std::string& id, PHB_START Type_, PHB_TIME_SPAN TimeType_,
-                    ScorePageCallback callback) override;
-    void LoadUsers(const std::vector<std::string>& userids, UserInfosCallback UserInfos_) override;
-    void LoadMore(const std::string& token, int rowCount, ScorePageCallback callback) override;
+                    const ScorePageCallback& callback) override;
+    void LoadUsers(const std::vector<std::string>& userids, const UserInfosCallback& UserInfos_) override;
+    void LoadMore(const std::string& token, int rowCount, const ScorePageCallback& callback) override;
     void ShowingAchievements() override;
     void ShowingLeaderboard() override;
     std::optional<std::string> GetName() override;
@@ -46,7 +46,7 @@ public:
     bool mWaitingForAuth = false;
 
 private:
-    bool Login(sdk::SignInMode mode, CallBackBool action);
+    bool Login(sdk::SignInMode mode, const CallBackBool& action);
 
     tk::TweenHandle signInCall_;
     // The SDK answers later: its callbacks do nothing once this component is gone.

@@ -22,7 +22,7 @@ void PhbData::CallBackData() {
 }
 
 void GameServicesPhbData::RequestData() {
-    UserSDK* user = UserSDKMgr::inst != nullptr ? UserSDKMgr::inst->UserSDK_ : nullptr;
+    UserSDK* user = UserSDKMgr::GameServicesUser();
     if (user == nullptr || !user->Status())
         return;
     user->LoadScores(PHBID_, StartType_(), TimeSpanType_(),
@@ -49,7 +49,7 @@ void GameServicesPhbData::OnScores(const sdk::ScorePage& page) {
         datas_.push_back(std::move(entry));
         UserIds_.push_back(score.userId);
     }
-    UserSDK* user = UserSDKMgr::inst != nullptr ? UserSDKMgr::inst->UserSDK_ : nullptr;
+    UserSDK* user = UserSDKMgr::GameServicesUser();
     if (user == nullptr) {
         CallBackData();
         return;

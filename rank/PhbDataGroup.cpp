@@ -14,8 +14,8 @@ PhbDataGroup::PhbDataGroup(std::string url) : URL_(std::move(url)) {
 }
 
 void PhbDataGroup::ReportScore(std::int64_t num) {
-    if (UserSDKMgr::inst != nullptr && UserSDKMgr::inst->UserSDK_ != nullptr)
-        UserSDKMgr::inst->UserSDK_->ReportScore(num, URL_);
+    if (UserSDK* user = UserSDKMgr::GameServicesUser())
+        user->ReportScore(num, URL_);
 }
 
 } // namespace mivo

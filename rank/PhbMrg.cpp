@@ -7,6 +7,8 @@
 #include "rank/UserSDK.h"
 #include "rank/UserSDKMgr.h"
 
+#include <functional>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -14,16 +16,43 @@ namespace mivo {
 
 namespace {
 
-UserSDK* GameServicesUser() {
-    return UserSDKMgr::inst != nullptr ? UserSDKMgr::inst->UserSDK_ : nullptr;
-}
-
-UserSDK* SocialUser() {
-    return UserSDKMgr::inst != nullptr ? UserSDKMgr::inst->SocialUserSDK_ : nullptr;
-}
-
 template <class Record> Record* As(IMsg* msg) {
     return dynamic_cast<Record*>(msg);
+}
+
+// What the real-time questions answer while there is no real-time rank.
+IMsgRst* None() {
+    return nullptr;
+}
+IMsgRst* LongZero() {
+    return MsgRstLong::Get(0);
+}
+IMsgRst* IntZero() {
+    return MsgRstInt::Zero();
+}
+IMsgRst* EmptyText() {
+    return MsgRstStr::Get("");
+}
+
+using RankQuestion = std::function<IMsgRst*(BasePhbRealTime&, IMsg*)>;
+
+// Hands a record of the right type to the real-time rank; answers nothing.
+template <class Record, class Call> RankQuestion Tell(Call call) {
+    return [call](BasePhbRealTime& rank, IMsg* msg) -> IMsgRst* {
+        if (auto* record = As<Record>(msg))
+            call(rank, *record);
+        return nullptr;
+    };
+}
+
+RankQuestion Long(std::int64_t (BasePhbRealTime::*get)()) {
+    return [get](BasePhbRealTime& rank, IMsg*) -> IMsgRst* { return MsgRstLong::Get((rank.*get)()); };
+}
+
+RankQuestion Text(std::optional<std::string> (BasePhbRealTime::*get)()) {
+    return [get](BasePhbRealTime& rank, IMsg*) -> IMsgRst* {
+        return MsgRstStr::Get((rank.*get)().value_or(""));
+    };
 }
 
 } // namespace
@@ -40,102 +69,58 @@ void PhbMrg::InitMgr() {
     BindHandlers();
 }
 
-void PhbMrg::BindHandlers() {
-    // The real-time questions go to the real-time rank once it exists; until then they get the
-    // answer in the last argument, or none.
-    auto rank = [this](auto ask, auto fallback) {
-        return [this, ask, fallback](IMsg* msg) -> IMsgRst* {
-            if (PhbRealTime_)
-                return ask(*PhbRealTime_, msg);
-            return fallback();
-        };
+MsgHandler PhbMrg::WithRank(std::function<IMsgRst*(BasePhbRealTime&, IMsg*)> ask, IMsgRst* (*fallback)()) {
+    return [this, ask = std::move(ask), fallback](IMsg* msg) {
+        return PhbRealTime_ ? ask(*PhbRealTime_, msg) : fallback();
     };
-    auto none = [] { return static_cast<IMsgRst*>(nullptr); };
-    auto longZero = [] { return static_cast<IMsgRst*>(MsgRstLong::Get(0)); };
-    auto emptyText = [] { return static_cast<IMsgRst*>(MsgRstStr::Get("")); };
-    auto text = [](const std::optional<std::string>& value) -> IMsgRst* {
-        return MsgRstStr::Get(value.value_or(""));
-    };
+}
 
+void PhbMrg::BindHandlers() {
+    using R = BasePhbRealTime;
     Bind(MsgID::OpenPhb, [](IMsg*) { return MsgRstInt::One(); });
     Bind(MsgID::OpenSourcePhb, [this](IMsg* m) { return OpenSourcePhb(m); });
     Bind(MsgID::ReportScore, [this](IMsg* m) { return ReportScore(m); });
-    Bind(MsgID::ReportScore_MeService, rank(
-                                           [](BasePhbRealTime& r, IMsg* m) -> IMsgRst* {
-                                               if (auto* s = As<MsgString>(m))
-                                                   r.UpdateScoreService(s->Value_);
-                                               return nullptr;
-                                           },
-                                           none));
+    Bind(MsgID::ReportScore_MeService,
+         WithRank(Tell<MsgString>([](R& r, MsgString& s) { r.UpdateScoreService(s.Value_); }), None));
     Bind(MsgID::BeginRealTimePhb, [this](IMsg* m) { return BeginRealTimeScore(m); });
     Bind(MsgID::CompareScore, [this](IMsg* m) -> IMsgRst* {
         if (auto* score = As<MsgInt>(m); score != nullptr && PhbRealTime_)
             PhbRealTime_->UpdateScore(score->Value_);
         return MsgRstInt::One();
     });
-    Bind(MsgID::GetRank,
-         rank([](BasePhbRealTime& r, IMsg*) -> IMsgRst* { return MsgRstLong::Get(r.GetRank()); }, longZero));
-    Bind(
-        MsgID::GetMyRank,
-        rank([](BasePhbRealTime& r, IMsg*) -> IMsgRst* { return MsgRstLong::Get(r.GetMyRank()); }, longZero));
-    Bind(MsgID::GetPreScore,
-         rank([](BasePhbRealTime& r, IMsg*) -> IMsgRst* { return MsgRstLong::Get(r.GetPreScore()); },
-              longZero));
-    Bind(MsgID::RefashPhb, rank(
-                               [](BasePhbRealTime& r, IMsg*) -> IMsgRst* {
+    Bind(MsgID::GetRank, WithRank(Long(&R::GetRank), LongZero));
+    Bind(MsgID::GetMyRank, WithRank(Long(&R::GetMyRank), LongZero));
+    Bind(MsgID::GetPreScore, WithRank(Long(&R::GetPreScore), LongZero));
+    Bind(MsgID::RefashPhb, WithRank(
+                               [](R& r, IMsg*) -> IMsgRst* {
                                    r.Refash();
                                    return nullptr;
                                },
-                               none));
-    Bind(MsgID::GetMeName,
-         rank([text](BasePhbRealTime& r, IMsg*) { return text(r.GetMeName()); }, emptyText));
-    Bind(MsgID::GetMeCountry,
-         rank([text](BasePhbRealTime& r, IMsg*) { return text(r.GetMeCountry()); }, emptyText));
-    Bind(MsgID::SetMeName, rank(
-                               [](BasePhbRealTime& r, IMsg* m) -> IMsgRst* {
-                                   if (auto* s = As<MsgString>(m))
-                                       r.SetMeName(s->Value_);
-                                   return nullptr;
-                               },
-                               none));
-    Bind(MsgID::SetSocialId, rank(
-                                 [](BasePhbRealTime& r, IMsg* m) -> IMsgRst* {
-                                     if (auto* s = As<MsgString>(m))
-                                         r.SetSocialID(s->Value_);
-                                     return nullptr;
-                                 },
-                                 none));
-    Bind(MsgID::GetTx, rank([](BasePhbRealTime& r, IMsg*) -> IMsgRst* { return MsgRstInt::Get(r.GetTx()); },
-                            [] { return static_cast<IMsgRst*>(MsgRstInt::Zero()); }));
-    Bind(MsgID::SetTx, rank(
-                           [](BasePhbRealTime& r, IMsg* m) -> IMsgRst* {
-                               if (auto* v = As<MsgInt>(m))
-                                   r.SetTx(v->Value_);
-                               return nullptr;
-                           },
-                           none));
-    Bind(MsgID::GetPreRank, rank(
-                                [](BasePhbRealTime& r, IMsg* m) -> IMsgRst* {
-                                    if (auto* q = As<MsgCbStrInt>(m))
-                                        r.RequestPreRank(q->Num_, q->Num2_ != 0, q->Cb_);
-                                    return nullptr;
-                                },
-                                none));
-    Bind(MsgID::GetTop100, rank(
-                               [](BasePhbRealTime& r, IMsg* m) -> IMsgRst* {
-                                   if (auto* q = As<MsgCbStrInt>(m))
-                                       r.RequestTop100(q->Num_, q->Num2_ != 0, q->Cb_);
-                                   return nullptr;
-                               },
-                               none));
+                               None));
+    Bind(MsgID::GetMeName, WithRank(Text(&R::GetMeName), EmptyText));
+    Bind(MsgID::GetMeCountry, WithRank(Text(&R::GetMeCountry), EmptyText));
+    Bind(MsgID::SetMeName,
+         WithRank(Tell<MsgString>([](R& r, MsgString& s) { r.SetMeName(s.Value_); }), None));
+    Bind(MsgID::SetSocialId,
+         WithRank(Tell<MsgString>([](R& r, MsgString& s) { r.SetSocialID(s.Value_); }), None));
+    Bind(MsgID::GetTx, WithRank([](R& r, IMsg*) -> IMsgRst* { return MsgRstInt::Get(r.GetTx()); }, IntZero));
+    Bind(MsgID::SetTx, WithRank(Tell<MsgInt>([](R& r, MsgInt& v) { r.SetTx(v.Value_); }), None));
+    Bind(MsgID::GetPreRank, WithRank(Tell<MsgCbStrInt>([](R& r, MsgCbStrInt& q) {
+                                         r.RequestPreRank(q.Num_, q.Num2_ != 0, q.Cb_);
+                                     }),
+                                     None));
+    Bind(MsgID::GetTop100, WithRank(Tell<MsgCbStrInt>([](R& r, MsgCbStrInt& q) {
+                                        r.RequestTop100(q.Num_, q.Num2_ != 0, q.Cb_);
+                                    }),
+                                    None));
     Bind(MsgID::GetRankForServer, [](IMsg*) { return MsgRstInt::Zero(); });
     Bind(MsgID::LoadWebData, [](IMsg*) -> IMsgRst* { return nullptr; });
 }
 
 IMsgRst* PhbMrg::OpenSourcePhb(IMsg* /*msg*/) {
-    if (UserSDK* user = GameServicesUser())
+    if (UserSDK* user = UserSDKMgr::GameServicesUser())
         user->Login_Zhudong(life_.Guard([](bool success) {
-            if (UserSDK* signedIn = GameServicesUser(); success && signedIn != nullptr)
+            if (UserSDK* signedIn = UserSDKMgr::GameServicesUser(); success && signedIn != nullptr)
                 signedIn->ShowingLeaderboard();
         }));
     return MsgRstInt::One();
@@ -151,7 +136,7 @@ IMsgRst* PhbMrg::BeginRealTimeScore(IMsg* msg) {
     if (!PhbRealTime_)
         PhbRealTime_ = std::make_unique<PhbRealTime>();
     auto* record = As<MsgString>(msg);
-    UserSDK* social = SocialUser();
+    UserSDK* social = UserSDKMgr::SocialUser();
     if (record != nullptr && social != nullptr && social->Status()) {
         social->Login_JinMo(life_.Guard([this, id = record->Value_](bool success) {
             if (success && PhbRealTime_)

@@ -6,6 +6,7 @@
 #include "rank/PhbDataMgr.h"
 #include "sdk/AdEventQueue.h"
 
+#include <functional>
 #include <memory>
 
 namespace mivo {
@@ -33,6 +34,8 @@ public:
     std::unique_ptr<BasePhbRealTime> PhbRealTime_;
 
 private:
+    /// A handler that asks the real-time rank once it exists and answers `fallback` until then.
+    MsgHandler WithRank(std::function<IMsgRst*(BasePhbRealTime&, IMsg*)> ask, IMsgRst* (*fallback)());
     void BindHandlers();
     IMsgRst* OpenSourcePhb(IMsg* msg);
     IMsgRst* ReportScore(IMsg* msg);

@@ -8,14 +8,6 @@
 
 namespace mivo {
 
-namespace {
-
-UserSDK* GameServicesUser() {
-    return UserSDKMgr::inst != nullptr ? UserSDKMgr::inst->UserSDK_ : nullptr;
-}
-
-} // namespace
-
 PhbRealTime::PhbRealTime()
     : LoadScore_(life_.Guard([this](const sdk::ScorePage& page) { LoadScore(page); })) {}
 
@@ -27,7 +19,7 @@ void PhbRealTime::BeginLoadScore(const std::string& url) {
     myCurScore = 0;
     SuperScore_Class_ = 0;
     URL_ = url;
-    if (UserSDK* user = GameServicesUser())
+    if (UserSDK* user = UserSDKMgr::GameServicesUser())
         user->LoadScores(URL_, PHB_START::PlayerCentered, PHB_TIME_SPAN::AllTime, LoadScore_);
 }
 
@@ -77,7 +69,7 @@ void PhbRealTime::Refash() {
     // A page without a token starts at the top: there is nothing above it to ask for.
     if (leaderboard->previousToken.empty())
         return;
-    if (UserSDK* user = GameServicesUser())
+    if (UserSDK* user = UserSDKMgr::GameServicesUser())
         user->LoadMore(leaderboard->previousToken, PreviousRows, LoadScore_);
 }
 

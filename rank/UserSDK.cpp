@@ -2,10 +2,10 @@
 
 namespace mivo {
 
-bool UserSDK::Login_Zhudong(CallBackBool /*action*/) {
+bool UserSDK::Login_Zhudong(const CallBackBool& /*action*/) {
     return true;
 }
-bool UserSDK::Login_JinMo(CallBackBool /*action*/) {
+bool UserSDK::Login_JinMo(const CallBackBool& /*action*/) {
     return true;
 }
 bool UserSDK::SignOut() {
@@ -22,9 +22,11 @@ void UserSDK::SetAchievementStep(const std::string& /*title*/, int /*step*/) {}
 void UserSDK::IncrementAchievement() {}
 void UserSDK::ReportScore(std::int64_t /*num*/, const std::string& /*title*/) {}
 void UserSDK::LoadScores(const std::string& /*id*/, PHB_START /*Type_*/, PHB_TIME_SPAN /*TimeType_*/,
-                         ScorePageCallback /*callback*/) {}
-void UserSDK::LoadUsers(const std::vector<std::string>& /*userids*/, UserInfosCallback /*UserInfos_*/) {}
-void UserSDK::LoadMore(const std::string& /*token*/, int /*rowCount*/, ScorePageCallback /*callback*/) {}
+                         const ScorePageCallback& /*callback*/) {}
+void UserSDK::LoadUsers(const std::vector<std::string>& /*userids*/,
+                        const UserInfosCallback& /*UserInfos_*/) {}
+void UserSDK::LoadMore(const std::string& /*token*/, int /*rowCount*/,
+                       const ScorePageCallback& /*callback*/) {}
 void UserSDK::ShowingAchievements() {}
 void UserSDK::ShowingLeaderboard() {}
 std::optional<std::string> UserSDK::GetName() {
@@ -33,6 +35,6 @@ std::optional<std::string> UserSDK::GetName() {
 std::optional<std::string> UserSDK::GetID() {
     return std::nullopt;
 }
-void UserSDK::GetUserInfo(UserInfoCallback /*cb*/) {}
+void UserSDK::GetUserInfo(const UserInfoCallback& /*cb*/) {}
 
 } // namespace mivo

@@ -27,9 +27,9 @@ using UserInfoCallback = std::function<void(const std::string& id, const std::st
 class UserSDK : public eng::Component {
 public:
     /// Interactive sign-in; `action` learns the outcome.
-    virtual bool Login_Zhudong(CallBackBool action);
+    virtual bool Login_Zhudong(const CallBackBool& action);
     /// Silent sign-in; `action` learns the outcome.
-    virtual bool Login_JinMo(CallBackBool action);
+    virtual bool Login_JinMo(const CallBackBool& action);
     virtual bool SignOut();
     /// Whether the player is signed in.
     virtual bool Status();
@@ -39,14 +39,14 @@ public:
     virtual void IncrementAchievement();
     virtual void ReportScore(std::int64_t num, const std::string& title);
     virtual void LoadScores(const std::string& id, PHB_START Type_, PHB_TIME_SPAN TimeType_,
-                            ScorePageCallback callback);
-    virtual void LoadUsers(const std::vector<std::string>& userids, UserInfosCallback UserInfos_);
-    virtual void LoadMore(const std::string& token, int rowCount, ScorePageCallback callback);
+                            const ScorePageCallback& callback);
+    virtual void LoadUsers(const std::vector<std::string>& userids, const UserInfosCallback& UserInfos_);
+    virtual void LoadMore(const std::string& token, int rowCount, const ScorePageCallback& callback);
     virtual void ShowingAchievements();
     virtual void ShowingLeaderboard();
     virtual std::optional<std::string> GetName();
     virtual std::optional<std::string> GetID();
-    virtual void GetUserInfo(UserInfoCallback cb);
+    virtual void GetUserInfo(const UserInfoCallback& cb);
 };
 
 } // namespace mivo

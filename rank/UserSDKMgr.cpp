@@ -42,13 +42,13 @@ void UserSDKMgr::InitMgr() {
 }
 
 void UserSDKMgr::SetAchievementStep(const std::string& title, int step) {
-    if (inst != nullptr && inst->UserSDK_ != nullptr)
-        inst->UserSDK_->SetAchievementStep(title, step);
+    if (UserSDK* user = GameServicesUser())
+        user->SetAchievementStep(title, step);
 }
 
 void UserSDKMgr::SetAchievement(const std::string& title, float progress) {
-    if (inst != nullptr && inst->UserSDK_ != nullptr)
-        inst->UserSDK_->SetAchievement(title, progress);
+    if (UserSDK* user = GameServicesUser())
+        user->SetAchievement(title, progress);
 }
 
 } // namespace mivo

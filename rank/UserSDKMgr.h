@@ -27,6 +27,10 @@ public:
     /// Not supported; nothing calls it.
     void ResetMgr() override {}
 
+    /// The game-services user service and the social one; null while there is none.
+    static UserSDK* GameServicesUser() { return inst != nullptr ? inst->UserSDK_ : nullptr; }
+    static UserSDK* SocialUser() { return inst != nullptr ? inst->SocialUserSDK_ : nullptr; }
+
     /// Forward to the game-services user service, when there is one.
     static void SetAchievementStep(const std::string& title, int step);
     static void SetAchievement(const std::string& title, float progress);

@@ -1,5 +1,6 @@
 #include "sdk/GameServicesScreen.h"
 
+#include "sdk/OverlayText.h"
 #include "toolkit/Component.h"
 #include "toolkit/Painter.h"
 #include "toolkit/Stage.h"
@@ -34,17 +35,6 @@ constexpr float TabHeight = 72;
 constexpr float RowHeight = 84;
 constexpr float RowGap = 8;
 
-tk::TextStyle Style(float size, tk::Color colour, tk::HAlign align = tk::HAlign::Left, bool bold = true) {
-    tk::TextStyle style;
-    style.size = size;
-    style.color = colour;
-    style.align = align;
-    style.valign = tk::VAlign::Middle;
-    style.bold = bold;
-    style.shrinkToFit = true;
-    return style;
-}
-
 const char* SpanTitle(ScoreSpan span) {
     switch (span) {
     case ScoreSpan::Daily:
@@ -75,13 +65,13 @@ public:
         p.FillRect(card, Card, 56);
         p.FillRect({card.x, card.y, card.width, HeaderHeight}, Header, 56);
         p.FillRect({card.x, card.y + HeaderHeight - 56, card.width, 56}, Header);
-        p.DrawText(title, Style(52, Ink, tk::HAlign::Center),
+        p.DrawText(title, OverlayTextStyle(52, Ink, tk::HAlign::Center),
                    {card.x + 110, card.y + 22, card.width - 220, 70});
-        p.DrawText(subtitle, Style(26, Soft, tk::HAlign::Center, false),
+        p.DrawText(subtitle, OverlayTextStyle(26, Soft, tk::HAlign::Center, false),
                    {card.x + 110, card.y + 92, card.width - 220, 40});
         const tk::Rect close = CloseRect();
         p.FillEllipse(close, Pink);
-        p.DrawText("\u00d7", Style(60, Card, tk::HAlign::Center),
+        p.DrawText("\u00d7", OverlayTextStyle(60, Card, tk::HAlign::Center),
                    {close.x, close.y - 6, close.width, close.height});
         PaintBody(p, card);
     }
@@ -125,12 +115,12 @@ protected:
             const tk::Rect tab = TabRect(i);
             const bool selected = span == span_;
             p.FillRect(tab, selected ? Pink : Track, tab.height / 2);
-            p.DrawText(SpanTitle(span), Style(30, selected ? Card : Soft, tk::HAlign::Center),
+            p.DrawText(SpanTitle(span), OverlayTextStyle(30, selected ? Card : Soft, tk::HAlign::Center),
                        {tab.x + 12, tab.y, tab.width - 24, tab.height});
         }
         float y = card.y + HeaderHeight + 20 + TabHeight + 24;
         if (board_.rows.empty())
-            p.DrawText("No scores yet", Style(34, Soft, tk::HAlign::Center, false),
+            p.DrawText("No scores yet", OverlayTextStyle(34, Soft, tk::HAlign::Center, false),
                        {card.x, y + 120, card.width, 60});
         for (const GameServicesScreen::Row& row : board_.rows) {
             PaintRow(p, row, {card.x + 24, y, card.width - 48, RowHeight});
@@ -158,14 +148,16 @@ private:
         const tk::Rect badge{box.x + 12, box.y + 12, 60, 60};
         if (row.rank >= 1 && row.rank <= 3)
             p.FillEllipse(badge, Medals[static_cast<std::size_t>(row.rank - 1)]);
-        p.DrawText(std::to_string(row.rank), Style(row.rank > 99 ? 24 : 30, Ink, tk::HAlign::Center), badge);
+        p.DrawText(std::to_string(row.rank),
+                   OverlayTextStyle(row.rank > 99 ? 24 : 30, Ink, tk::HAlign::Center), badge);
         const tk::Rect avatar{box.x + 90, box.y + 8, 68, 68};
         if (row.picture)
             p.DrawPicture(*tk::PictureFromTexture(row.picture), avatar);
         else
             p.FillEllipse(avatar, Blue);
-        p.DrawText(row.name, Style(32, Ink), {box.x + 176, box.y, box.width - 176 - 200, box.height});
-        p.DrawText(Grouped(row.value), Style(32, row.own ? Pink : Soft, tk::HAlign::Right),
+        p.DrawText(row.name, OverlayTextStyle(32, Ink),
+                   {box.x + 176, box.y, box.width - 176 - 200, box.height});
+        p.DrawText(Grouped(row.value), OverlayTextStyle(32, row.own ? Pink : Soft, tk::HAlign::Right),
                    {box.x + box.width - 220, box.y, 196, box.height});
     }
 
@@ -193,7 +185,7 @@ protected:
     void PaintBody(tk::Painter& p, const tk::Rect& card) const override {
         float y = card.y + HeaderHeight + 30;
         if (list_.empty())
-            p.DrawText("No achievements yet", Style(34, Soft, tk::HAlign::Center, false),
+            p.DrawText("No achievements yet", OverlayTextStyle(34, Soft, tk::HAlign::Center, false),
                        {card.x, y + 40, card.width, 60});
         const std::size_t shown = std::min<std::size_t>(list_.size(), GameServicesScreen::AchievementRows);
         for (std::size_t i = 0; i < shown; ++i) {
@@ -202,7 +194,7 @@ protected:
         }
         if (list_.size() > shown)
             p.DrawText("+" + std::to_string(list_.size() - shown) + " more",
-                       Style(28, Soft, tk::HAlign::Center), {card.x, y, card.width, 50});
+                       OverlayTextStyle(28, Soft, tk::HAlign::Center), {card.x, y, card.width, 50});
     }
 
 private:
@@ -210,8 +202,8 @@ private:
         const bool unlocked = a.percent >= 100;
         const tk::Rect icon{box.x, box.y + 4, 76, 76};
         p.FillEllipse(icon, unlocked ? Medals[0] : Grey);
-        p.DrawText(unlocked ? "\u2605" : "\u2606", Style(40, Card, tk::HAlign::Center), icon);
-        p.DrawText(a.id, Style(30, Ink), {box.x + 96, box.y, box.width - 96 - 150, 44});
+        p.DrawText(unlocked ? "\u2605" : "\u2606", OverlayTextStyle(40, Card, tk::HAlign::Center), icon);
+        p.DrawText(a.id, OverlayTextStyle(30, Ink), {box.x + 96, box.y, box.width - 96 - 150, 44});
         const tk::Rect bar{box.x + 96, box.y + 54, box.width - 96 - 150, 18};
         p.FillRect(bar, Track, 9);
         const float done = static_cast<float>(std::clamp(a.percent, 0.0, 100.0) / 100.0);
@@ -221,12 +213,21 @@ private:
         const std::string figure = a.steps > 0 && !unlocked
                                        ? std::to_string(a.steps) + " steps"
                                        : std::to_string(static_cast<int>(std::floor(a.percent))) + "%";
-        p.DrawText(figure, Style(28, Soft, tk::HAlign::Right),
+        p.DrawText(figure, OverlayTextStyle(28, Soft, tk::HAlign::Right),
                    {box.x + box.width - 140, box.y, 140, box.height});
     }
 
     std::vector<AchievementProgress> list_;
 };
+
+// A touch area over a painted button.
+std::unique_ptr<tk::Element> HitAreaAt(std::string name, const tk::Rect& rect) {
+    auto area = std::make_unique<HitArea>();
+    area->SetName(std::move(name));
+    area->SetPosition({rect.x, rect.y});
+    area->SetSize({rect.width, rect.height});
+    return area;
+}
 
 } // namespace
 
@@ -253,6 +254,15 @@ tk::Component* GameServicesScreen::Attach() {
     return layer_.Get();
 }
 
+void GameServicesScreen::AddClose(tk::Component& art) {
+    auto* screen = dynamic_cast<ScreenArt*>(&art);
+    if (screen == nullptr)
+        return;
+    auto close = HitAreaAt(CloseName, screen->CloseRect());
+    close->onClick.Add([this](tk::EventContext&) { Close(); });
+    art.AddChild(std::move(close));
+}
+
 void GameServicesScreen::ShowLeaderboard(ScoreSpan span) {
     tk::Component* layer = Attach();
     if (layer == nullptr)
@@ -262,11 +272,7 @@ void GameServicesScreen::ShowLeaderboard(ScoreSpan span) {
     art->SetSize(layer->Size());
     art->Set(boardSource ? boardSource(span) : Board{}, span);
     for (int i = 0; i < 3; ++i) {
-        auto tab = std::make_unique<HitArea>();
-        tab->SetName(TabName + std::to_string(i + 1));
-        const tk::Rect rect = art->TabRect(i);
-        tab->SetPosition({rect.x, rect.y});
-        tab->SetSize({rect.width, rect.height});
+        auto tab = HitAreaAt(TabName + std::to_string(i + 1), art->TabRect(i));
         const auto chosen = static_cast<ScoreSpan>(i + 1);
         tab->onClick.Add([this, chosen](tk::EventContext&) {
             // Rebuilding the screen inside its own click is deferred by the toolkit's walk.
@@ -274,13 +280,7 @@ void GameServicesScreen::ShowLeaderboard(ScoreSpan span) {
         });
         art->AddChild(std::move(tab));
     }
-    auto close = std::make_unique<HitArea>();
-    close->SetName(CloseName);
-    const tk::Rect rect = art->CloseRect();
-    close->SetPosition({rect.x, rect.y});
-    close->SetSize({rect.width, rect.height});
-    close->onClick.Add([this](tk::EventContext&) { Close(); });
-    art->AddChild(std::move(close));
+    AddClose(*art);
     layer->AddChild(std::move(art));
 }
 
@@ -291,13 +291,7 @@ void GameServicesScreen::ShowAchievements(std::vector<AchievementProgress> achie
     auto art = std::make_unique<AchievementsArt>();
     art->SetSize(layer->Size());
     art->Set(std::move(achievements));
-    auto close = std::make_unique<HitArea>();
-    close->SetName(CloseName);
-    const tk::Rect rect = art->CloseRect();
-    close->SetPosition({rect.x, rect.y});
-    close->SetSize({rect.width, rect.height});
-    close->onClick.Add([this](tk::EventContext&) { Close(); });
-    art->AddChild(std::move(close));
+    AddClose(*art);
     layer->AddChild(std::move(art));
 }
 

@@ -77,6 +77,7 @@ public:
 
 private:
     tk::Component* Attach();
+    void AddClose(tk::Component& art);
 
     tk::Ref<tk::Component> layer_;
     ScoreSpan span_ = ScoreSpan::AllTime;

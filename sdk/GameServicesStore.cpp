@@ -196,6 +196,7 @@ void GameServicesStore::ReportScore(const std::string& leaderboardId, const std:
 
 std::vector<RankedScore> GameServicesStore::Ranking(const std::string& leaderboardId, ScoreSpan span) const {
     std::vector<RankedScore> ranking;
+    ranking.reserve(HousePlayers);
     const std::uint32_t board = Hash(leaderboardId);
     for (int i = 0; i < HousePlayers; ++i)
         ranking.push_back({HouseId(i), HouseName(i), HouseScore(board, i), 0});

@@ -7,6 +7,7 @@
 #include "engine/Texture.h"
 #include "sdk/Avatar.h"
 #include "sdk/LocalAccount.h"
+#include "tests/support/LocalDate.h"
 #include "tests/support/SteppedEngine.h"
 #include "tests/support/TouchSimulator.h"
 #include "tests/ui/WindowTestSupport.h"
@@ -14,7 +15,6 @@
 #include "toolkit/Stage.h"
 
 #include <chrono>
-#include <ctime>
 #include <gtest/gtest.h>
 #include <optional>
 #include <string>
@@ -24,16 +24,6 @@ namespace sdk {
 namespace {
 
 using Clock = std::chrono::system_clock;
-
-Clock::time_point LocalNoon(int year, int month, int day) {
-    std::tm tm{};
-    tm.tm_year = year - 1900;
-    tm.tm_mon = month - 1;
-    tm.tm_mday = day;
-    tm.tm_hour = 12;
-    tm.tm_isdst = -1;
-    return Clock::from_time_t(std::mktime(&tm));
-}
 
 const LocalAccount Ann{"local-00000000000000aa", "ann"};
 
@@ -74,7 +64,7 @@ protected:
 
     mivo::test::QuietLog log;
     mivo::test::SteppedEngine engine;
-    Clock::time_point now = LocalNoon(2025, 3, 12); // a Wednesday
+    Clock::time_point now = mivo::test::LocalNoon(2025, 3, 12); // a Wednesday
     tk::Stage stage;
     DesktopGameServices services{Ann, [this] { return now; }};
 };
@@ -198,13 +188,13 @@ TEST_F(DesktopGameServicesTest, TodayAndThisWeekRankOnlyTheScoresOfTheirDayAndWe
         return page.own ? page.own->value : -1;
     };
     EXPECT_EQ(ownValue(ScoreSpan::Daily), 30000);
-    now = LocalNoon(2025, 3, 13);
+    now = mivo::test::LocalNoon(2025, 3, 13);
     EXPECT_EQ(ownValue(ScoreSpan::Daily), -1) << "a new day";
     EXPECT_EQ(ownValue(ScoreSpan::Weekly), 30000);
     services.ReportScore(10, "board");
     EXPECT_EQ(ownValue(ScoreSpan::Daily), 10);
     EXPECT_EQ(ownValue(ScoreSpan::Weekly), 30000) << "the week's best stays";
-    now = LocalNoon(2025, 3, 17); // the next Monday
+    now = mivo::test::LocalNoon(2025, 3, 17); // the next Monday
     EXPECT_EQ(ownValue(ScoreSpan::Weekly), -1);
     EXPECT_EQ(ownValue(ScoreSpan::AllTime), 30000);
 }

@@ -23,18 +23,9 @@
 namespace mivo {
 namespace {
 
+using test::AchievementRoutes;
 using test::TaskRow;
 using test::TaskWorld;
-
-// Binds the achievement manager's handlers that the app leaves unbound, as a module that uses
-// them would.
-class AchievementRoutes : public MessagerBase {
-public:
-    explicit AchievementRoutes(ChengjiuMgr& mgr) {
-        Bind(MsgID::ChengjiuTip, [&mgr](IMsg* m) { return mgr.OnTips(m); });
-        Bind(MsgID::OpenChengjiu, [&mgr](IMsg* m) { return mgr.OpenChengjiu(m); });
-    }
-};
 
 const std::vector<TaskRow> Table{
     {1, TaskType::LJ_LookAds, 0, 2, 10, 1, "视频达人"},  {2, TaskType::LJ_LookAds, 0, 4, 10, 12, "视频达人"},

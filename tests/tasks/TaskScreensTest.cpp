@@ -24,16 +24,8 @@
 namespace mivo {
 namespace {
 
+using test::AchievementRoutes;
 using test::TaskWorld;
-
-// Binds the achievement handlers that the app leaves unbound.
-class AchievementRoutes : public MessagerBase {
-public:
-    explicit AchievementRoutes(ChengjiuMgr& mgr) {
-        Bind(MsgID::ChengjiuTip, [&mgr](IMsg* m) { return mgr.OnTips(m); });
-        Bind(MsgID::OpenChengjiu, [&mgr](IMsg* m) { return mgr.OpenChengjiu(m); });
-    }
-};
 
 // A player some days into the app: a few tasks done, some claimed.
 void Play(TaskWorld& world) {

@@ -1,6 +1,5 @@
 #include "tests/tasks/TaskWorld.h"
 
-#include <ctime>
 #include <fstream>
 #include <sstream>
 
@@ -18,16 +17,6 @@ std::string TaskTable(const std::vector<TaskRow>& rows) {
              << row.daily << "\t" << row.reward << "\t" << row.target << "\t" << row.str << "\t0\t" << row.lv
              << "\t" << row.achievement << "\n";
     return text.str();
-}
-
-TimeUtils::Clock::time_point LocalNoon(int year, int month, int day) {
-    std::tm tm{};
-    tm.tm_year = year - 1900;
-    tm.tm_mon = month - 1;
-    tm.tm_mday = day;
-    tm.tm_hour = 12;
-    tm.tm_isdst = -1;
-    return TimeUtils::Clock::from_time_t(std::mktime(&tm));
 }
 
 TaskWorld::TaskWorld(const std::vector<TaskRow>& rows, int width, int height, const std::string& language) {

@@ -10,10 +10,12 @@
 #include "engine/Application.h"
 #include "engine/Camera.h"
 #include "engine/RenderTarget.h"
+#include "tasks/ChengjiuMgr.h"
 #include "tasks/TaskDataMgr.h"
 #include "tasks/TaskManager.h"
 #include "tasks/TaskMgr.h"
 #include "tests/support/BusRecorder.h"
+#include "tests/support/LocalDate.h"
 #include "tests/support/SteppedEngine.h"
 #include "tests/support/TouchSimulator.h"
 #include "tests/ui/WindowTestSupport.h"
@@ -47,8 +49,15 @@ struct TaskRow {
 /// The table text of the rows, with the two header lines.
 std::string TaskTable(const std::vector<TaskRow>& rows);
 
-/// Noon of a calendar day on the local clock.
-TimeUtils::Clock::time_point LocalNoon(int year, int month, int day);
+/// Binds the achievement handlers that the app leaves unbound, as a module that uses them
+/// would.
+class AchievementRoutes : public MessagerBase {
+public:
+    explicit AchievementRoutes(ChengjiuMgr& mgr) {
+        Bind(MsgID::ChengjiuTip, [&mgr](IMsg* m) { return mgr.OnTips(m); });
+        Bind(MsgID::OpenChengjiu, [&mgr](IMsg* m) { return mgr.OpenChengjiu(m); });
+    }
+};
 
 /// The task system on a stepped engine, with the window framework around it: a stage with its
 /// cameras and renderer, the bus, a recorder for what the task system and its windows send,
