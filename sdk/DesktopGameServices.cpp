@@ -76,7 +76,8 @@ void DesktopGameServices::Authenticate(SignInMode mode, SignInCallback done) {
             success = false; // the player chose to sign out; only they can sign in again
         if (success) {
             signedIn_ = true;
-            store_.SetSignedOut(false);
+            if (mode == SignInMode::Interactive && store_.SignedOut())
+                store_.SetSignedOut(false);
             eng::Log("game services: the local player is signed in");
         }
         if (done)

@@ -10,6 +10,7 @@
 #include "tests/tasks/TaskWorld.h"
 
 #include <gtest/gtest.h>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -168,6 +169,10 @@ struct MinuteCase {
     int minutes;
     int carried;
 };
+
+void PrintTo(const MinuteCase& c, std::ostream* out) {
+    *out << c.ms << " ms";
+}
 
 class TaskMgrMinutes : public ::testing::TestWithParam<MinuteCase> {};
 

@@ -18,6 +18,7 @@
 #include <filesystem>
 #include <functional>
 #include <gtest/gtest.h>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -66,6 +67,10 @@ const std::vector<Screen> Screens{
          world.Frames(40);
      }},
 };
+
+void PrintTo(const Screen& screen, std::ostream* out) {
+    *out << screen.name;
+}
 
 eng::Texture Draw(const Screen& screen, int width, int height, const std::string& language) {
     TaskWorld world(width, height, language);
