@@ -26,6 +26,7 @@ public:
         int vectorDraws = 0; ///< pictures drawn as vectors because a raster would be huge
         int textBlits = 0;   ///< texts composed 1:1 from a cached raster
         int textDraws = 0;   ///< texts drawn as glyphs through a rotating or skewing transform
+        int sprites = 0;     ///< particles drawn
     };
 
     /// Paints into a render target; `scale` is device pixels per UI unit.
@@ -52,6 +53,11 @@ public:
     void FillRect(const Rect& r, const Color& color, float radius = 0) override;
     void StrokeRect(const Rect& r, const Color& color, float lineWidth, float radius = 0) override;
     void FillEllipse(const Rect& r, const Color& color) override;
+    // Materials and particles are drawn in CairoMaterial.cpp and CairoSprites.cpp.
+    void DrawPictureWithMaterial(const Picture& picture, const Rect& dest, bool flipX, bool flipY,
+                                 const Material& material, double time) override;
+    void DrawSprites(std::span<const Sprite> sprites) override;
+    void DrawRibbon(std::span<const RibbonPoint> points) override;
 
     /// The cairo context painted into.
     cairo_t* Context() const { return cr_; }
@@ -68,6 +74,8 @@ private:
     void PaintGroup();
     float DeviceScale() const;
     void SetSource(const Color& color);
+    void DrawSprite(const Sprite& sprite, const cairo_matrix_t& device, float deviceScale);
+    void DrawFlashBand(const Rect& dest, const Material& material, float progress, cairo_pattern_t* shape);
     void RoundedRectPath(const Rect& r, float radius);
     std::shared_ptr<const TextLayout> FitLayout(std::string_view text, const TextStyle& style,
                                                 const Rect& box, float scale);

@@ -1,10 +1,12 @@
 #pragma once
 
+#include "engine/ParticleShape.h"
+#include "toolkit/Geometry.h"
+
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
-
-#include "toolkit/Geometry.h"
 
 namespace eng {
 class Texture;
@@ -12,23 +14,25 @@ class Texture;
 
 namespace tk {
 
+class Material;
+
 /// Horizontal and vertical alignment of text in its box.
 enum class HAlign : std::uint8_t { Left, Center, Right };
 enum class VAlign : std::uint8_t { Top, Middle, Bottom };
 
 /// How a text field lays out its text.
 struct TextStyle {
-    std::string font;        ///< family name; empty means the stage's default font
-    float size = 24;         ///< font size in UI units
-    Color color;             ///< colour of text outside any [color] span
+    std::string font; ///< family name; empty means the stage's default font
+    float size = 24;  ///< font size in UI units
+    Color color;      ///< colour of text outside any [color] span
     HAlign align = HAlign::Left;
     VAlign valign = VAlign::Top;
     bool bold = false;
-    bool wrap = false;       ///< wrap at the box width (otherwise one line per '\n')
-    float lineSpacing = 0;   ///< extra space between lines, UI units
-    Color strokeColor;       ///< outline colour, used when strokeWidth > 0
+    bool wrap = false;     ///< wrap at the box width (otherwise one line per '\n')
+    float lineSpacing = 0; ///< extra space between lines, UI units
+    Color strokeColor;     ///< outline colour, used when strokeWidth > 0
     float strokeWidth = 0;
-    bool shrinkToFit = false;///< scale the text down until it fits the box
+    bool shrinkToFit = false; ///< scale the text down until it fits the box
 };
 
 /// A picture a painter can draw: an item of a UI package (SVG or PNG file) or a texture.
@@ -46,6 +50,25 @@ public:
 std::shared_ptr<const Picture> LoadPictureFile(const std::string& path);
 /// A picture that shows a texture (its pixels are read when drawn).
 std::shared_ptr<const Picture> PictureFromTexture(std::shared_ptr<const eng::Texture> texture);
+
+/// One particle as painters draw it, in the painter's current coordinates.
+struct Sprite {
+    eng::ParticleShape shape = eng::ParticleShape::Circle;
+    const Picture* picture = nullptr; ///< for ParticleShape::Picture
+    bool tint = false;                ///< pictures: drawn in `color` instead of their own colours
+    Vec2 center;
+    float size = 0;       ///< height in UI units
+    float widthScale = 1; ///< width relative to the height (tumbling confetti, long sparks)
+    float rotation = 0;   ///< degrees clockwise
+    Color color;          ///< alpha included
+};
+
+/// One point of a trail ribbon.
+struct RibbonPoint {
+    Vec2 position;
+    float width = 0;
+    Color color;
+};
 
 /// The drawing interface elements paint through, in UI units with a current transform, clip and
 /// opacity. Implemented by the cairo renderer and by a recording painter in tests.
@@ -68,7 +91,8 @@ public:
     virtual void Desaturate() {}
 
     /// Draws a picture stretched into `dest`, optionally mirrored about its centre.
-    virtual void DrawPicture(const Picture& picture, const Rect& dest, bool flipX = false, bool flipY = false) = 0;
+    virtual void DrawPicture(const Picture& picture, const Rect& dest, bool flipX = false,
+                             bool flipY = false) = 0;
     /// Draws text with the "[color=#RRGGBB]...[/color]" markup into `box`; any other text is
     /// shown as written.
     virtual void DrawText(std::string_view text, const TextStyle& style, const Rect& box) = 0;
@@ -80,6 +104,21 @@ public:
     virtual void StrokeRect(const Rect& r, const Color& color, float lineWidth, float radius = 0) = 0;
     /// Fills the ellipse inscribed in `r`.
     virtual void FillEllipse(const Rect& r, const Color& color) = 0;
+
+    /// Draws a picture through a material, `time` seconds into the material's animation. A
+    /// painter without materials draws the plain picture.
+    virtual void DrawPictureWithMaterial(const Picture& picture, const Rect& dest, bool flipX, bool flipY,
+                                         const Material& /*material*/, double /*time*/) {
+        DrawPicture(picture, dest, flipX, flipY);
+    }
+    /// Draws particles, in order. A painter without sprites fills a circle per particle.
+    virtual void DrawSprites(std::span<const Sprite> sprites) {
+        for (const Sprite& s : sprites)
+            FillEllipse({s.center.x - s.size / 2, s.center.y - s.size / 2, s.size, s.size}, s.color);
+    }
+    /// Draws a ribbon through the points (tail first), its width and colour changing along it.
+    /// A painter without ribbons draws nothing.
+    virtual void DrawRibbon(std::span<const RibbonPoint> /*points*/) {}
 };
 
 } // namespace tk
