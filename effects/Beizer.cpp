@@ -20,12 +20,16 @@ constexpr float MidPullBack = 10;
 constexpr float ShrinkDistance = 100;
 constexpr tk::Vec2 Parked{-5000, -5000};
 
+// Only a picture that changes is set, so that a coin flying again allocates nothing.
 void SetIcon(tk::Component& go, std::string_view url) {
     tk::Element* icon = go.GetChild("icon");
-    if (auto* loader = dynamic_cast<tk::Loader*>(icon))
-        loader->SetUrl(std::string(url));
-    else if (auto* image = dynamic_cast<tk::Image*>(icon))
-        image->SetUrl(std::string(url));
+    if (auto* loader = dynamic_cast<tk::Loader*>(icon)) {
+        if (loader->Url() != url)
+            loader->SetUrl(std::string(url));
+    } else if (auto* image = dynamic_cast<tk::Image*>(icon)) {
+        if (image->Url() != url)
+            image->SetUrl(std::string(url));
+    }
 }
 
 } // namespace

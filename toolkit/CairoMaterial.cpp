@@ -6,9 +6,57 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <numbers>
 
 namespace tk {
+
+namespace {
+
+// The part of `dest` between the two lines {p : p.n = a} and {p : p.n = b}, as a box: the box's
+// own width where the band runs along it, its x range across its height otherwise.
+Rect BandBounds(const Rect& dest, double nx, double ny, double a, double b) {
+    if (std::abs(nx) < 0.2)
+        return dest;
+    const double top = dest.y, bottom = dest.y + dest.height;
+    double lo = dest.x + dest.width, hi = dest.x;
+    for (double along : {a, b})
+        for (double y : {top, bottom}) {
+            const double x = (along - y * ny) / nx;
+            lo = std::min(lo, x);
+            hi = std::max(hi, x);
+        }
+    lo = std::max<double>(lo - 1, dest.x);
+    hi = std::min<double>(hi + 1, dest.x + dest.width);
+    return {static_cast<float>(lo), dest.y, static_cast<float>(std::max(hi - lo, 0.0)), dest.height};
+}
+
+constexpr int BandTexels = 64;
+
+// The band's colour across its width, clear at both edges, brightest in the middle; made again
+// only when the colour changes.
+cairo_surface_t* BandProfile(const Color& flash) {
+    static SurfacePtr profile;
+    static Color made{-1, -1, -1, -1};
+    if (profile && made == flash)
+        return profile.get();
+    profile.reset(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, BandTexels, 1));
+    auto* row = reinterpret_cast<std::uint32_t*>(cairo_image_surface_get_data(profile.get()));
+    auto byte = [](double v) {
+        return static_cast<std::uint32_t>(std::lround(std::clamp(v, 0.0, 1.0) * 255));
+    };
+    for (int i = 0; i < BandTexels; ++i) {
+        const double t = (i + 0.5) / BandTexels;
+        const double alpha = flash.a * std::max(0.0, 1 - std::abs(2 * t - 1));
+        row[i] = (byte(alpha) << 24) | (byte(flash.r * alpha) << 16) | (byte(flash.g * alpha) << 8) |
+                 byte(flash.b * alpha);
+    }
+    cairo_surface_mark_dirty(profile.get());
+    made = flash;
+    return profile.get();
+}
+
+} // namespace
 
 void CairoPainter::DrawPictureWithMaterial(const Picture& picture, const Rect& dest, bool flipX, bool flipY,
                                            const Material& material, double time) {
@@ -16,31 +64,29 @@ void CairoPainter::DrawPictureWithMaterial(const Picture& picture, const Rect& d
     if (!material.IsFlash() || Opacity() <= 0 || dest.width <= 0 || dest.height <= 0)
         return;
     const Color main = material.GetColor("_MainColor");
-    const float progress = material.FlashProgress(time);
-    if (main.a <= 0 && progress < 0)
-        return;
-
-    cairo_save(cr_);
-    // The picture's shape, opacity included, drawn once more into a group no larger than it.
-    cairo_new_path(cr_);
-    cairo_rectangle(cr_, dest.x, dest.y, dest.width, dest.height);
-    cairo_clip(cr_);
-    cairo_push_group(cr_);
-    DrawPicture(picture, dest, flipX, flipY);
-    cairo_pattern_t* shape = cairo_pop_group(cr_);
     if (main.a > 0) {
+        // The picture's shape, opacity included, drawn once more into a group no larger than it,
+        // and the main colour added through it.
+        cairo_save(cr_);
+        cairo_new_path(cr_);
+        cairo_rectangle(cr_, dest.x, dest.y, dest.width, dest.height);
+        cairo_clip(cr_);
+        cairo_push_group(cr_);
+        DrawPicture(picture, dest, flipX, flipY);
+        cairo_pattern_t* shape = cairo_pop_group(cr_);
         cairo_set_operator(cr_, CAIRO_OPERATOR_ADD);
         cairo_set_source_rgba(cr_, main.r, main.g, main.b, main.a);
         cairo_mask(cr_, shape);
+        cairo_pattern_destroy(shape);
+        cairo_restore(cr_);
     }
+    const float progress = material.FlashProgress(time);
     if (progress >= 0)
-        DrawFlashBand(dest, material, progress, shape);
-    cairo_pattern_destroy(shape);
-    cairo_restore(cr_);
+        DrawFlashBand(picture, dest, flipX, flipY, material, progress);
 }
 
-void CairoPainter::DrawFlashBand(const Rect& dest, const Material& material, float progress,
-                                 cairo_pattern_t* shape) {
+void CairoPainter::DrawFlashBand(const Picture& picture, const Rect& dest, bool flipX, bool flipY,
+                                 const Material& material, float progress) {
     const Color flash = material.GetColor("_FlashColor");
     const float width = std::max(material.GetFloat("_Width"), 0.0f) * dest.width;
     if (flash.a <= 0 || width <= 0)
@@ -57,14 +103,37 @@ void CairoPainter::DrawFlashBand(const Rect& dest, const Material& material, flo
     const double to = *std::max_element(corners, corners + 4) + width / 2;
     const double centre = from + (to - from) * progress;
     const double a = centre - width / 2, b = centre + width / 2;
-    cairo_pattern_t* band = cairo_pattern_create_linear(nx * a, ny * a, nx * b, ny * b);
-    cairo_pattern_add_color_stop_rgba(band, 0, flash.r, flash.g, flash.b, 0);
-    cairo_pattern_add_color_stop_rgba(band, 0.5, flash.r, flash.g, flash.b, flash.a);
-    cairo_pattern_add_color_stop_rgba(band, 1, flash.r, flash.g, flash.b, 0);
-    cairo_set_operator(cr_, CAIRO_OPERATOR_OVER);
+
+    // Only the strip the band crosses is worked on: the picture's shape drawn into a group of
+    // that strip, the band's light put into it (IN), which leaves the rest of the strip clear,
+    // and the group then laid over the picture.
+    const Rect strip = BandBounds(dest, nx, ny, a, b);
+    if (strip.width <= 0 || strip.height <= 0)
+        return;
+    cairo_save(cr_);
+    cairo_new_path(cr_);
+    cairo_rectangle(cr_, strip.x, strip.y, strip.width, strip.height);
+    cairo_clip(cr_);
+    cairo_push_group(cr_);
+    DrawPicture(picture, dest, flipX, flipY);
+    // The band's profile across its width comes from a one-row raster, stretched along the
+    // band's normal: sampling it costs far less per pixel than working a gradient out.
+    cairo_pattern_t* band = cairo_pattern_create_for_surface(BandProfile(flash));
+    cairo_matrix_t m;
+    const double scale = BandTexels / (b - a);
+    // Across the band: the profile; along it: the one row, padded (which keeps the matrix
+    // invertible, as cairo needs).
+    cairo_matrix_init(&m, nx * scale, -ny, ny * scale, nx, -a * scale, 0);
+    cairo_pattern_set_matrix(band, &m);
+    cairo_pattern_set_extend(band, CAIRO_EXTEND_PAD);
+    cairo_pattern_set_filter(band, CAIRO_FILTER_FAST);
+    cairo_set_operator(cr_, CAIRO_OPERATOR_IN);
     cairo_set_source(cr_, band);
-    cairo_mask(cr_, shape);
+    cairo_paint(cr_);
     cairo_pattern_destroy(band);
+    cairo_pop_group_to_source(cr_);
+    cairo_paint(cr_);
+    cairo_restore(cr_);
 }
 
 } // namespace tk

@@ -4,6 +4,7 @@
 #include "toolkit/Painter.h"
 #include "toolkit/PictureCache.h"
 
+#include <array>
 #include <cairo.h>
 #include <vector>
 
@@ -68,15 +69,21 @@ private:
         float opacity = 1;
         bool grey = false;
     };
-    float Opacity() const { return state_.back().opacity; }
-    bool Grey() const { return state_.back().grey; }
+    // Elements nest far less deeply than this; deeper saves share the innermost state.
+    static constexpr int MaxDepth = 64;
+    State& Top() { return state_[static_cast<std::size_t>(depth_)]; }
+    const State& Top() const { return state_[static_cast<std::size_t>(depth_)]; }
+    float Opacity() const { return Top().opacity; }
+    bool Grey() const { return Top().grey; }
     // Paints the group pushed by cairo_push_group, in grey when the state asks for it.
     void PaintGroup();
     float DeviceScale() const;
     void SetSource(const Color& color);
     void DrawSprite(const Sprite& sprite, const cairo_matrix_t& device, float deviceScale);
-    void DrawFlashBand(const Rect& dest, const Material& material, float progress, cairo_pattern_t* shape);
+    void DrawFlashBand(const Picture& picture, const Rect& dest, bool flipX, bool flipY,
+                       const Material& material, float progress);
     void RoundedRectPath(const Rect& r, float radius);
+    bool FillLargeAlignedRect(const Rect& r, const Color& color);
     std::shared_ptr<const TextLayout> FitLayout(std::string_view text, const TextStyle& style,
                                                 const Rect& box, float scale);
 
@@ -85,7 +92,10 @@ private:
     eng::RenderTarget* target_ = nullptr;
     PictureCache& cache_;
     Fonts& fonts_;
-    std::vector<State> state_{State{}};
+    // A fixed stack, so that painting a frame allocates nothing for it.
+    std::array<State, MaxDepth> state_{};
+    int depth_ = 0;
+    int overflow_ = 0;
     Stats stats_;
 };
 

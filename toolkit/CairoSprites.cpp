@@ -1,8 +1,9 @@
-// Particles and trails of the cairo painter. Every built-in shape is rasterised once per whole
-// pixel size as an alpha mask and pictures once per size as they are; a particle is then one
-// composite of its mask in its colour, at whole pixels when it is upright and unscaled and
-// through a transformed pattern otherwise. Once the sizes in use exist, drawing allocates
-// nothing of its own.
+// Particles and trails of the cairo painter. A particle is one composite of a raster at whole
+// device pixels: built-in shapes as alpha masks drawn in the particle's colour, pictures as they
+// are (or as masks when tinted). Rasters are made once per whole pixel size, turn (in steps of
+// 360 / 32 degrees) and stretch (in steps of a tenth, a quarter above 1) and kept, because
+// compositing a raster that is already turned is many times cheaper than turning it for every
+// pixel of every frame. Once the rasters in use exist, drawing allocates nothing of its own.
 
 #include "toolkit/CairoPainter.h"
 #include "toolkit/PictureCache.h"
@@ -10,6 +11,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <numbers>
 #include <string>
 #include <unordered_map>
@@ -105,7 +107,68 @@ bool TurnsAlike(eng::ParticleShape shape) {
            shape == eng::ParticleShape::Ring;
 }
 
-// Masks of the built-in shapes and rasters of particle pictures, by whole pixel size.
+// How a raster is turned and stretched, in the steps rasters are kept for.
+struct RasterPose {
+    int pixels = 1;   // height before turning
+    int turn = 0;     // steps of TurnStep degrees
+    int stretch = 10; // width in tenths of the height below 1, in quarters (plus 10) above
+};
+
+constexpr int TurnSteps = 32;
+constexpr double TurnStep = 360.0 / TurnSteps;
+constexpr std::size_t RasterBudget = 24u << 20;
+
+// Whole pixels up to 64, then every fourth, so that a growing particle reuses a few rasters.
+int PixelStep(double wanted) {
+    const int whole = std::max(1, static_cast<int>(std::lround(wanted)));
+    return whole <= 64 ? whole : std::min(MaxMaskPixels, (whole + 2) / 4 * 4);
+}
+
+RasterPose PoseOf(const Sprite& sprite, double wanted) {
+    RasterPose pose;
+    pose.pixels = PixelStep(wanted);
+    if (!TurnsAlike(sprite.shape)) {
+        const int turn = static_cast<int>(std::lround(sprite.rotation / TurnStep)) % TurnSteps;
+        pose.turn = turn < 0 ? turn + TurnSteps : turn;
+    }
+    const float w = sprite.widthScale;
+    if (w < 1)
+        pose.stretch = std::clamp(static_cast<int>(std::lround(w * 10)), 1, 10);
+    else if (w > 1)
+        pose.stretch = 10 + std::clamp(static_cast<int>(std::lround((w - 1) * 4)), 0, 20);
+    return pose;
+}
+
+double StretchOf(const RasterPose& pose) {
+    return pose.stretch <= 10 ? pose.stretch / 10.0 : 1 + (pose.stretch - 10) / 4.0;
+}
+
+std::uint32_t KeyOf(int shape, const RasterPose& pose) {
+    return (static_cast<std::uint32_t>(shape) << 24) | (static_cast<std::uint32_t>(pose.pixels) << 12) |
+           (static_cast<std::uint32_t>(pose.turn) << 6) | static_cast<std::uint32_t>(pose.stretch);
+}
+
+// A raster of `width` x `height` (the natural box at its pose's size) turned and stretched
+// about its centre, as large as its turned box; `draw` paints into the unit box.
+template <class Draw>
+SurfacePtr Posed(cairo_format_t format, double width, double height, const RasterPose& pose, Draw&& draw) {
+    const double angle = pose.turn * TurnStep * std::numbers::pi / 180.0;
+    const double w = width * StretchOf(pose), h = height;
+    const double c = std::abs(std::cos(angle)), s = std::abs(std::sin(angle));
+    const int bw = static_cast<int>(std::ceil(w * c + h * s)) + 2,
+              bh = static_cast<int>(std::ceil(w * s + h * c)) + 2;
+    SurfacePtr surface(cairo_image_surface_create(format, bw, bh));
+    cairo_t* cr = cairo_create(surface.get());
+    cairo_translate(cr, bw / 2.0, bh / 2.0);
+    cairo_rotate(cr, angle);
+    cairo_translate(cr, -w / 2, -h / 2);
+    cairo_scale(cr, w, h);
+    draw(cr);
+    cairo_destroy(cr);
+    return surface;
+}
+
+// Rasters of the built-in shapes and of particle pictures, by pose, within a memory budget.
 class SpriteRasters {
 public:
     static SpriteRasters& Shared() {
@@ -113,36 +176,63 @@ public:
         return rasters;
     }
 
-    cairo_surface_t* Mask(eng::ParticleShape shape, int pixels) {
-        SurfacePtr& slot = masks_[static_cast<std::size_t>(shape)][static_cast<std::size_t>(pixels)];
+    SpriteRasters() { shapes_.reserve(8192); }
+
+    cairo_surface_t* Mask(eng::ParticleShape shape, const RasterPose& pose) {
+        SurfacePtr& slot = Slot(shapes_, KeyOf(static_cast<int>(shape), pose));
         if (!slot) {
-            slot.reset(cairo_image_surface_create(CAIRO_FORMAT_A8, pixels, pixels));
-            cairo_t* cr = cairo_create(slot.get());
-            cairo_scale(cr, pixels, pixels);
-            cairo_set_source_rgba(cr, 1, 1, 1, 1);
-            PaintShape(cr, shape);
-            cairo_destroy(cr);
+            slot = Posed(CAIRO_FORMAT_A8, pose.pixels, pose.pixels, pose, [shape](cairo_t* cr) {
+                cairo_set_source_rgba(cr, 1, 1, 1, 1);
+                PaintShape(cr, shape);
+            });
+            Count(slot.get());
         }
         return slot.get();
     }
 
-    cairo_surface_t* Picture(const RasterPicture& picture, int height) {
-        std::vector<SurfacePtr>& sizes = pictures_[picture.CacheKey()];
-        if (sizes.empty())
-            sizes.resize(MaxMaskPixels + 1);
-        SurfacePtr& slot = sizes[static_cast<std::size_t>(height)];
+    cairo_surface_t* Picture(const RasterPicture& picture, const RasterPose& pose) {
+        auto& poses = pictures_[picture.CacheKey()];
+        SurfacePtr& slot = Slot(poses, KeyOf(0, pose));
         if (!slot) {
             const Vec2 natural = picture.Size();
-            const int width =
-                std::max(1, static_cast<int>(std::lround(height * natural.x / std::max(natural.y, 1e-3f))));
-            slot = picture.Rasterize(std::min(width, 4 * MaxMaskPixels), height, false, false);
+            const double width = pose.pixels * natural.x / std::max(natural.y, 1e-3f);
+            const int rw = std::clamp(static_cast<int>(std::lround(width)), 1, 4 * MaxMaskPixels);
+            SurfacePtr upright = picture.Rasterize(rw, pose.pixels, false, false);
+            if (!upright)
+                return nullptr;
+            slot = Posed(CAIRO_FORMAT_ARGB32, rw, pose.pixels, pose, [&](cairo_t* cr) {
+                cairo_scale(cr, 1.0 / rw, 1.0 / pose.pixels);
+                cairo_set_source_surface(cr, upright.get(), 0, 0);
+                cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_BILINEAR);
+                cairo_paint(cr);
+            });
+            Count(slot.get());
         }
         return slot.get();
     }
 
 private:
-    std::array<std::array<SurfacePtr, MaxMaskPixels + 1>, eng::BuiltInParticleShapes> masks_;
-    std::unordered_map<std::string, std::vector<SurfacePtr>> pictures_;
+    using Poses = std::unordered_map<std::uint32_t, SurfacePtr>;
+
+    SurfacePtr& Slot(Poses& poses, std::uint32_t key) {
+        // Rasters of sizes that came and went are let go all at once when they grow too many.
+        if (bytes_ > RasterBudget) {
+            shapes_.clear();
+            pictures_.clear();
+            bytes_ = 0;
+            shapes_.reserve(8192);
+        }
+        return poses[key];
+    }
+    void Count(cairo_surface_t* surface) {
+        if (surface != nullptr)
+            bytes_ += static_cast<std::size_t>(cairo_image_surface_get_stride(surface)) *
+                      static_cast<std::size_t>(cairo_image_surface_get_height(surface));
+    }
+
+    Poses shapes_;
+    std::unordered_map<std::string, Poses> pictures_;
+    std::size_t bytes_ = 0;
 };
 
 } // namespace
@@ -168,27 +258,24 @@ void CairoPainter::DrawSprite(const Sprite& sprite, const cairo_matrix_t& device
     const double wanted = sprite.size * deviceScale;
     if (wanted < 0.5)
         return;
-    const int pixels = std::clamp(static_cast<int>(std::lround(wanted)), 1, MaxMaskPixels);
+    const RasterPose pose = PoseOf(sprite, wanted);
     const double alpha = sprite.color.a * Opacity();
 
     cairo_surface_t* raster = nullptr;
     bool isMask = true;
     if (sprite.shape == eng::ParticleShape::Picture) {
         const auto* picture = dynamic_cast<const RasterPicture*>(sprite.picture);
-        if (picture == nullptr || (raster = SpriteRasters::Shared().Picture(*picture, pixels)) == nullptr)
+        if (picture == nullptr || (raster = SpriteRasters::Shared().Picture(*picture, pose)) == nullptr)
             return;
         isMask = sprite.tint;
     } else {
-        raster = SpriteRasters::Shared().Mask(sprite.shape, pixels);
+        raster = SpriteRasters::Shared().Mask(sprite.shape, pose);
     }
+    ++stats_.sprites;
     const int rw = cairo_image_surface_get_width(raster), rh = cairo_image_surface_get_height(raster);
     if (isMask)
         cairo_set_source_rgba(cr_, sprite.color.r, sprite.color.g, sprite.color.b, alpha);
-    ++stats_.sprites;
-
-    const bool upright = (sprite.rotation == 0 || TurnsAlike(sprite.shape)) && sprite.widthScale == 1 &&
-                         std::abs(wanted - pixels) < 0.5;
-    if (upright) {
+    if (wanted <= MaxMaskPixels + 2) {
         const double x = std::round(cx - rw / 2.0), y = std::round(cy - rh / 2.0);
         if (isMask) {
             cairo_mask_surface(cr_, raster, x, y);
@@ -198,13 +285,11 @@ void CairoPainter::DrawSprite(const Sprite& sprite, const cairo_matrix_t& device
         }
         return;
     }
-    // Turned, stretched or larger than the biggest raster: the raster through a transform that
-    // maps the device onto it.
-    const double scale = wanted / pixels;
+    // Larger than the largest raster: the raster scaled up about the particle's centre.
+    const double scale = wanted / pose.pixels;
     cairo_matrix_t m;
     cairo_matrix_init_translate(&m, cx, cy);
-    cairo_matrix_rotate(&m, sprite.rotation * Pi / 180.0);
-    cairo_matrix_scale(&m, scale * sprite.widthScale, scale);
+    cairo_matrix_scale(&m, scale, scale);
     cairo_matrix_translate(&m, -rw / 2.0, -rh / 2.0);
     cairo_matrix_invert(&m);
     cairo_pattern_t* pattern = cairo_pattern_create_for_surface(raster);
