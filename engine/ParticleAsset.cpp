@@ -315,8 +315,10 @@ void ReadEmitter(const Json& json, const std::string& where, float baseX, float 
             r.Problem("children", "应为发射器的列表");
             return;
         }
+        std::string childWhere = where;
+        childWhere.append("/").append(name);
         for (const Json& child : *children)
-            ReadEmitter(child, where + "/" + name, x, y, out);
+            ReadEmitter(child, childWhere, x, y, out);
     }
 }
 

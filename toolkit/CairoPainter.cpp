@@ -91,8 +91,9 @@ CairoPainter::~CairoPainter() {
 void CairoPainter::Save() {
     cairo_save(cr_);
     if (depth_ + 1 < MaxDepth) {
-        state_[static_cast<std::size_t>(depth_ + 1)] = Top();
+        const State top = Top();
         ++depth_;
+        Top() = top;
     } else {
         ++overflow_;
     }

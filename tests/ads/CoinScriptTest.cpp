@@ -9,9 +9,11 @@
 #include "tests/support/LiveApp.h"
 #include "tests/support/ScriptRun.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -72,57 +74,71 @@ TEST(CoinScript, TheOnlineRewardClosedWithoutTheVideoPaysThirtyAndAsksForOneInte
     EXPECT_EQ(interstitials.Count(MsgID::ShowInterstitial), 1);
 }
 
+struct Screen {
+    const char* lang;
+    const char* size;
+    const char* shopTitle;
+};
+
+void PrintTo(const Screen& screen, std::ostream* os) {
+    *os << screen.lang << " at " << screen.size;
+}
+
+class CoinWindowsScreen : public ::testing::TestWithParam<Screen> {};
+
 // Shows the four coin windows in turn, each at rest, and writes a shot of each; with
 // MIVO_KEEP_SHOTS naming a folder the shots are copied there to be looked at.
-TEST(CoinScript, TheFourCoinWindowsShowTheirTextsInEveryLanguageAndSize) {
-    struct Case {
-        const char* lang;
-        const char* size;
-        const char* shopTitle;
-    };
-    for (const Case& c :
-         {Case{"English", "1080x2340", "Shop"}, Case{"ChineseSimplified", "1080x2340", "商店！"},
-          Case{"Arabic", "1080x2340", nullptr}, Case{"English", "720x1280", "Shop"}}) {
-        const std::string name = std::string(c.lang) + "-" + c.size;
-        SCOPED_TRACE(name);
-        test::ScriptRun run;
-        LiveApp app(run);
-        ASSERT_EQ(app.Play(std::string("lang ") + c.lang + "\nsize " + c.size +
-                           "\nads instant\nwait-window MainWnd 10000\n"),
-                  0)
+TEST_P(CoinWindowsScreen, TheFourCoinWindowsShowTheirTexts) {
+    const Screen& c = GetParam();
+    const std::string name = std::string(c.lang) + "-" + c.size;
+    test::ScriptRun run;
+    LiveApp app(run);
+    ASSERT_EQ(app.Play(std::string("lang ") + c.lang + "\nsize " + c.size +
+                       "\nads instant\nwait-window MainWnd 10000\n"),
+              0)
+        << app.Err();
+    Msg::Send(MsgID::OpenShop);
+    ASSERT_EQ(app.Play("wait-window ShopWnd 2000\nwait 800\nshot shop-" + name + "\n"), 0) << app.Err();
+    if (c.shopTitle != nullptr) {
+        EXPECT_EQ(app.Play(std::string("expect-text ShopWnd/_BtmPanel/title ") + c.shopTitle + "\n"), 0)
             << app.Err();
-        Msg::Send(MsgID::OpenShop);
-        ASSERT_EQ(app.Play("wait-window ShopWnd 2000\nwait 800\nshot shop-" + name + "\n"), 0) << app.Err();
-        if (c.shopTitle != nullptr) {
-            EXPECT_EQ(app.Play(std::string("expect-text ShopWnd/_BtmPanel/title ") + c.shopTitle + "\n"), 0)
-                << app.Err();
-        }
-        // Left without its offer, the shop offers the free coins.
-        ASSERT_EQ(app.Play("tap ShopWnd/_BtmPanel/_CloseBtn\nwait-window FreeCoinsWnd 2000\nwait 800\n"
-                           "shot freecoins-" +
-                           name + "\ntap FreeCoinsWnd/_BtmPanel/_CloseBtn\nwait 800\n"),
-                  0)
-            << app.Err();
-        Msg::Send(MsgID::OpenOnlineRewardWnd);
-        ASSERT_EQ(app.Play("wait-window OnlineRewardWnd 2000\nwait 800\nshot online-" + name +
-                           "\ntap OnlineRewardWnd/_BtmPanel/_CloseBtn\nwait 3000\n"),
-                  0)
-            << app.Err();
-        Msg::Send(MsgID::OpenFreeGift);
-        ASSERT_EQ(app.Play("wait-window FreeGiftWnd 2000\nwait 1600\nshot gift-peek-" + name +
-                           "\nwait 2600\ntap FreeGiftWnd/_BtmPanel/gifts/1\nwait 2500\nshot gift-" + name +
-                           "\nexpect-visible FreeGiftWnd/_BtmPanel/_ClaimBtn\n"),
-                  0)
-            << app.Err();
-        std::vector<fs::path> shots;
-        for (const auto& entry : fs::directory_iterator(run.Shots()))
-            shots.push_back(entry.path());
-        EXPECT_EQ(shots.size(), 5u);
-        if (const char* keep = std::getenv("MIVO_KEEP_SHOTS"))
-            for (const fs::path& shot : shots)
-                fs::copy_file(shot, fs::path(keep) / shot.filename(), fs::copy_options::overwrite_existing);
     }
+    // Left without its offer, the shop offers the free coins.
+    ASSERT_EQ(app.Play("tap ShopWnd/_BtmPanel/_CloseBtn\nwait-window FreeCoinsWnd 2000\nwait 800\n"
+                       "shot freecoins-" +
+                       name + "\ntap FreeCoinsWnd/_BtmPanel/_CloseBtn\nwait 800\n"),
+              0)
+        << app.Err();
+    Msg::Send(MsgID::OpenOnlineRewardWnd);
+    ASSERT_EQ(app.Play("wait-window OnlineRewardWnd 2000\nwait 800\nshot online-" + name +
+                       "\ntap OnlineRewardWnd/_BtmPanel/_CloseBtn\nwait 3000\n"),
+              0)
+        << app.Err();
+    Msg::Send(MsgID::OpenFreeGift);
+    ASSERT_EQ(app.Play("wait-window FreeGiftWnd 2000\nwait 1600\nshot gift-peek-" + name +
+                       "\nwait 2600\ntap FreeGiftWnd/_BtmPanel/gifts/1\nwait 2500\nshot gift-" + name +
+                       "\nexpect-visible FreeGiftWnd/_BtmPanel/_ClaimBtn\n"),
+              0)
+        << app.Err();
+    std::vector<fs::path> shots;
+    for (const auto& entry : fs::directory_iterator(run.Shots()))
+        shots.push_back(entry.path());
+    EXPECT_EQ(shots.size(), 5u);
+    if (const char* keep = std::getenv("MIVO_KEEP_SHOTS"))
+        for (const fs::path& shot : shots)
+            fs::copy_file(shot, fs::path(keep) / shot.filename(), fs::copy_options::overwrite_existing);
 }
+
+INSTANTIATE_TEST_SUITE_P(Screens, CoinWindowsScreen,
+                         ::testing::Values(Screen{"English", "1080x2340", "Shop"},
+                                           Screen{"ChineseSimplified", "1080x2340", "商店！"},
+                                           Screen{"Arabic", "1080x2340", "المتجر"},
+                                           Screen{"English", "720x1280", "Shop"}),
+                         [](const ::testing::TestParamInfo<Screen>& info) {
+                             std::string name = std::string(info.param.lang) + "_" + info.param.size;
+                             std::replace(name.begin(), name.end(), 'x', '_');
+                             return name;
+                         });
 
 } // namespace
 } // namespace mivo
