@@ -6,6 +6,7 @@
 // all steady: no window opens, nothing lands with a pulse. Targets: a median of at most 4 ms and
 // no heap allocation per frame once warm.
 
+#include "CountAllocations.h"
 #include "EditorScreen.h"
 #include "effects/Beizer.h"
 #include "engine/Camera.h"
@@ -43,7 +44,7 @@ using editorscreen::Report;
 using editorscreen::TimeIteration;
 
 // Every allocation of the process is counted; the benchmark reads the count around its loop.
-std::uint64_t allocations = 0;
+std::uint64_t& allocations = benchalloc::heapAllocations;
 double allocationsPerFrame = -1;
 
 constexpr double TargetMedianMs = 4;
@@ -158,22 +159,6 @@ void EffectsFrame(benchmark::State& state) {
 BENCHMARK(EffectsFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
 } // namespace
-
-// The replacements pair malloc with free themselves; the compiler cannot see that.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-void* operator new(std::size_t size) {
-    ++allocations;
-    if (void* p = std::malloc(size == 0 ? 1 : size))
-        return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);

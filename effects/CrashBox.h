@@ -3,6 +3,8 @@
 #include "effects/PooledEffect.h"
 #include "toolkit/Geometry.h"
 
+#include <algorithm>
+#include <cstddef>
 #include <string_view>
 
 namespace mivo {
@@ -26,44 +28,28 @@ protected:
     static std::string_view ForDevice(std::string_view full, std::string_view light);
 };
 
-/// One colour burst of a fixed colour.
-template <class Self> class ColourBurst : public CrashBox {
-public:
-    static Self* Get(float x, float y) { return ShowPooled<Self>(x, y); }
+/// A resource path written into a type, so that a class can name its resource once.
+template <std::size_t N> struct ResourceName {
+    constexpr ResourceName(const char (&text)[N]) { std::copy_n(text, N, chars); }
+    constexpr std::string_view View() const { return {chars, N - 1}; }
+    char chars[N];
 };
 
-class Huang : public ColourBurst<Huang> {
+/// A colour burst of a fixed colour: its full resource and its light one.
+template <class Self, ResourceName Full, ResourceName Light> class ColourBurst : public CrashBox {
 public:
-    std::string_view GetComName() const override { return ForDevice("Effect/Huang", "Effect/Min_Huang"); }
+    static Self* Get(float x, float y) { return ShowPooled<Self>(x, y); }
+    std::string_view GetComName() const override { return ForDevice(Full.View(), Light.View()); }
 };
-class Cheng : public ColourBurst<Cheng> {
-public:
-    std::string_view GetComName() const override { return ForDevice("Effect/Cheng", "Effect/Min_Cheng"); }
-};
-class Fen : public ColourBurst<Fen> {
-public:
-    std::string_view GetComName() const override { return ForDevice("Effect/Fen", "Effect/Min_Fen"); }
-};
-class Hong : public ColourBurst<Hong> {
-public:
-    std::string_view GetComName() const override { return ForDevice("Effect/Hong", "Effect/Min_Hong"); }
-};
-class GuLan : public ColourBurst<GuLan> {
-public:
-    std::string_view GetComName() const override { return ForDevice("Effect/GuLan", "Effect/Min_GuLan"); }
-};
-class Lan : public ColourBurst<Lan> {
-public:
-    std::string_view GetComName() const override { return ForDevice("Effect/Lan", "Effect/Min_Lan"); }
-};
-class Lv : public ColourBurst<Lv> {
-public:
-    std::string_view GetComName() const override { return ForDevice("Effect/Lv", "Effect/Min_Lv"); }
-};
-class ZiBao : public ColourBurst<ZiBao> {
-public:
-    std::string_view GetComName() const override { return ForDevice("Effect/ZiBao", "Effect/Min_ZiBao"); }
-};
+
+class Huang final : public ColourBurst<Huang, "Effect/Huang", "Effect/Min_Huang"> {};
+class Cheng final : public ColourBurst<Cheng, "Effect/Cheng", "Effect/Min_Cheng"> {};
+class Fen final : public ColourBurst<Fen, "Effect/Fen", "Effect/Min_Fen"> {};
+class Hong final : public ColourBurst<Hong, "Effect/Hong", "Effect/Min_Hong"> {};
+class GuLan final : public ColourBurst<GuLan, "Effect/GuLan", "Effect/Min_GuLan"> {};
+class Lan final : public ColourBurst<Lan, "Effect/Lan", "Effect/Min_Lan"> {};
+class Lv final : public ColourBurst<Lv, "Effect/Lv", "Effect/Min_Lv"> {};
+class ZiBao final : public ColourBurst<ZiBao, "Effect/ZiBao", "Effect/Min_ZiBao"> {};
 
 /// A burst in any colour ("Effect/Color"), every particle system given that start colour.
 class ColorBox : public CrashBox {

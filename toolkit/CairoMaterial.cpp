@@ -58,6 +58,16 @@ cairo_surface_t* BandProfile(const Color& flash) {
 
 } // namespace
 
+void CairoPainter::GroupOfPicture(const Rect& area, const Picture& picture, const Rect& dest, bool flipX,
+                                  bool flipY) {
+    cairo_save(cr_);
+    cairo_new_path(cr_);
+    cairo_rectangle(cr_, area.x, area.y, area.width, area.height);
+    cairo_clip(cr_);
+    cairo_push_group(cr_);
+    DrawPicture(picture, dest, flipX, flipY);
+}
+
 void CairoPainter::DrawPictureWithMaterial(const Picture& picture, const Rect& dest, bool flipX, bool flipY,
                                            const Material& material, double time) {
     DrawPicture(picture, dest, flipX, flipY);
@@ -67,12 +77,7 @@ void CairoPainter::DrawPictureWithMaterial(const Picture& picture, const Rect& d
     if (main.a > 0) {
         // The picture's shape, opacity included, drawn once more into a group no larger than it,
         // and the main colour added through it.
-        cairo_save(cr_);
-        cairo_new_path(cr_);
-        cairo_rectangle(cr_, dest.x, dest.y, dest.width, dest.height);
-        cairo_clip(cr_);
-        cairo_push_group(cr_);
-        DrawPicture(picture, dest, flipX, flipY);
+        GroupOfPicture(dest, picture, dest, flipX, flipY);
         cairo_pattern_t* shape = cairo_pop_group(cr_);
         cairo_set_operator(cr_, CAIRO_OPERATOR_ADD);
         cairo_set_source_rgba(cr_, main.r, main.g, main.b, main.a);
@@ -110,12 +115,7 @@ void CairoPainter::DrawFlashBand(const Picture& picture, const Rect& dest, bool 
     const Rect strip = BandBounds(dest, nx, ny, a, b);
     if (strip.width <= 0 || strip.height <= 0)
         return;
-    cairo_save(cr_);
-    cairo_new_path(cr_);
-    cairo_rectangle(cr_, strip.x, strip.y, strip.width, strip.height);
-    cairo_clip(cr_);
-    cairo_push_group(cr_);
-    DrawPicture(picture, dest, flipX, flipY);
+    GroupOfPicture(strip, picture, dest, flipX, flipY);
     // The band's profile across its width comes from a one-row raster, stretched along the
     // band's normal: sampling it costs far less per pixel than working a gradient out.
     cairo_pattern_t* band = cairo_pattern_create_for_surface(BandProfile(flash));

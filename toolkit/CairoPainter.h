@@ -80,6 +80,9 @@ private:
     float DeviceScale() const;
     void SetSource(const Color& color);
     void DrawSprite(const Sprite& sprite, const cairo_matrix_t& device, float deviceScale);
+    // Saves the state, clips to `area` and pushes a group holding the picture there; the
+    // caller pops the group and restores.
+    void GroupOfPicture(const Rect& area, const Picture& picture, const Rect& dest, bool flipX, bool flipY);
     void DrawFlashBand(const Picture& picture, const Rect& dest, bool flipX, bool flipY,
                        const Material& material, float progress);
     void RoundedRectPath(const Rect& r, float radius);
