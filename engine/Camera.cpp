@@ -167,6 +167,16 @@ void Camera::RenderAll() {
     static std::vector<Camera*> order;
     static std::vector<CameraDrawer*> drawers;
     static std::vector<const RenderTarget*> dirtyTargets;
+    // A render started from inside a render would reuse those lists under its caller's feet.
+    static bool rendering = false;
+    if (rendering) {
+        ENG_ASSERT(!"Camera::RenderAll while rendering");
+        return;
+    }
+    rendering = true;
+    struct Done {
+        ~Done() { rendering = false; }
+    } done;
     SortedCameras(order);
     const std::uint64_t setRevision = Reg().setRevision;
     drawers.assign(Reg().drawers.begin(), Reg().drawers.end());
