@@ -83,7 +83,8 @@ private:
     std::string key_;
 };
 
-std::shared_ptr<const Picture> LoadSvg(const std::filesystem::path& path, const std::string& key) {
+std::shared_ptr<const Picture> LoadSvg(const std::filesystem::path& path, const std::string& key,
+                                       std::string_view style) {
     GError* error = nullptr;
     // Loading through the file keeps its folder as the base: references inside the SVG can
     // reach only files beside it, never arbitrary paths.
@@ -94,6 +95,13 @@ std::shared_ptr<const Picture> LoadSvg(const std::filesystem::path& path, const 
         if (error)
             g_error_free(error);
         return nullptr;
+    }
+    if (!style.empty() && !rsvg_handle_set_stylesheet(handle, reinterpret_cast<const guint8*>(style.data()),
+                                                      style.size(), &error)) {
+        // The picture still shows, in its own colours.
+        eng::LogWarning(fmt::format("Picture {}: style sheet not applied: {}", path.string(),
+                                    error ? error->message : "?"));
+        g_clear_error(&error);
     }
     rsvg_handle_set_dpi(handle, 96);
     double w = 0, h = 0;
@@ -136,14 +144,17 @@ bool HasPngSignature(const std::filesystem::path& path) {
 
 } // namespace
 
-std::shared_ptr<const Picture> LoadPictureFile(const std::string& path) {
+std::shared_ptr<const Picture> LoadPictureFile(const std::string& path, std::string_view style) {
     // Elements of the same item share one picture and with it its rasters.
-    static std::map<std::string, std::weak_ptr<const Picture>> loaded;
+    static std::map<std::string, std::weak_ptr<const Picture>, std::less<>> loaded;
     std::error_code ec;
     std::filesystem::path file = std::filesystem::weakly_canonical(path, ec);
     if (ec)
         file = path;
-    const std::string key = "file:" + file.string();
+    // A restyled picture is a picture of its own, so its rasters never mix with the original's.
+    std::string key = "file:" + file.string();
+    if (!style.empty())
+        key.append("|style:").append(style);
     if (auto it = loaded.find(key); it != loaded.end())
         if (auto picture = it->second.lock())
             return picture;
@@ -155,8 +166,9 @@ std::shared_ptr<const Picture> LoadPictureFile(const std::string& path) {
     std::string ext = file.extension().string();
     std::transform(ext.begin(), ext.end(), ext.begin(),
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    std::shared_ptr<const Picture> picture =
-        ext == ".png" || (ext != ".svg" && HasPngSignature(file)) ? LoadPng(file, key) : LoadSvg(file, key);
+    std::shared_ptr<const Picture> picture = ext == ".png" || (ext != ".svg" && HasPngSignature(file))
+                                                 ? LoadPng(file, key)
+                                                 : LoadSvg(file, key, style);
     if (picture) {
         std::erase_if(loaded, [](const auto& entry) { return entry.second.expired(); });
         loaded[key] = picture;
