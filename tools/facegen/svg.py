@@ -12,11 +12,11 @@ MID = AREA / 2
 
 # Roles whose colour is a stroke; every other role is a fill. Stroke roles never set a fill,
 # so an element can combine a fill role with "line" ("skin line").
-STROKE_ROLES = {"line", "hair-shine", "cloth-line", "blush-line"}
+STROKE_ROLES = {"line", "hair-shine", "cloth-line", "blush-line", "metal-line"}
 ROLES = {
     "skin", "skin-shade", "hair", "hair-shade", "hair-shine", "iris", "pupil", "sclera", "shine",
     "lips", "mouth", "tongue", "teeth", "cloth", "cloth-shade", "cloth-accent", "cloth-line",
-    "blush", "blush-line", "metal", "lens", "bg", "bg-shade", "bg-accent", "accent", "line",
+    "blush", "blush-line", "metal", "metal-line", "lens", "bg", "bg-shade", "bg-accent", "accent", "line",
     "tile", "ghost",
 }
 LINE_COLOUR = "#3a2824"
@@ -77,6 +77,11 @@ class Shape:
         self.cls = cls
         self.box = box
 
+    def with_attrs(self, **attrs):
+        """The shape with more attributes (names with "_" written with "-")."""
+        self.attrs.update({k.replace("_", "-"): v for k, v in attrs.items()})
+        return self
+
     def xml(self):
         parts = [f"<{self.tag}"]
         if self.cls:
@@ -93,6 +98,8 @@ def _stroke_pad(cls, attrs):
         w = float(attrs.get("stroke-width", LINE_WIDTH if "thin" not in names else 2.5))
         if "hair-shine" in names:
             w = 7
+        if "metal-line" in names:
+            w = 6
         return w / 2 + 0.5
     return 0.5
 
@@ -277,6 +284,8 @@ def css(colours):
         if role == "line":
             rules.append(f".line{{stroke:{c};stroke-width:{LINE_WIDTH}px;stroke-linecap:round;"
                          "stroke-linejoin:round}")
+        elif role == "metal-line":
+            rules.append(f".metal-line{{stroke:{c};stroke-width:6px;stroke-linecap:round;stroke-linejoin:round}}")
         elif role == "hair-shine":
             rules.append(f".hair-shine{{stroke:{c};stroke-width:7px;stroke-linecap:round;opacity:.55}}")
         elif role in STROKE_ROLES:
