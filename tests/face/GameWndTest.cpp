@@ -248,12 +248,12 @@ TEST_F(GameWndTest, AReopenedFaceShowsExactlyItsSavedPartsAndSkipsUnknownOnes) {
     auto saved = std::make_shared<SaveInfo>();
     saved->Sex_ = 0;
     saved->OrderNumber_ = 1700000000;
-    saved->Info_ = {SubInfo("Face_4", 2, -20, 1.1f), SubInfo("Eye_40", 10, 8, 0.9f),
-                    SubInfo("Gone_1", 0, 0, 1), SubInfo("Face_3", 0, 0, 1) /* a male part on a female face */,
-                    SubInfo("Hat_7", 0, -4, 1)};
+    saved->Info_ = {
+        SubInfo("Face_20", 2, -20, 1.1f), SubInfo("Eye_40", 10, 8, 0.9f), SubInfo("Gone_1", 0, 0, 1),
+        SubInfo("Face_19", 0, 0, 1) /* a male part on a female face */, SubInfo("Hat_7", 0, -4, 1)};
     GameParams::SaveInfos_ = {std::make_shared<SaveInfo>(1), std::make_shared<SaveInfo>(1), saved};
     Open(0, 2);
-    EXPECT_EQ(wnd->Layer(5)->GetName(), "Face_4");
+    EXPECT_EQ(wnd->Layer(5)->GetName(), "Face_20");
     EXPECT_EQ(wnd->Layer(5)->Box_->Position(), tk::Vec2(2, -20));
     EXPECT_FLOAT_EQ(wnd->Layer(5)->Scale_, 1.1f);
     EXPECT_EQ(wnd->Layer(10)->GetName(), "Eye_40");
@@ -264,8 +264,8 @@ TEST_F(GameWndTest, AReopenedFaceShowsExactlyItsSavedPartsAndSkipsUnknownOnes) {
         names.push_back(part.Names_);
     EXPECT_EQ(std::count(names.begin(), names.end(), "Gone_1"), 0)
         << "unknown parts are dropped at the next save";
-    EXPECT_EQ(std::count(names.begin(), names.end(), "Face_3"), 0);
-    EXPECT_EQ(std::count(names.begin(), names.end(), "Face_4"), 1);
+    EXPECT_EQ(std::count(names.begin(), names.end(), "Face_19"), 0);
+    EXPECT_EQ(std::count(names.begin(), names.end(), "Face_20"), 1);
     EXPECT_EQ(std::count(names.begin(), names.end(), "Hat_7"), 1);
     // Layers the face names nothing for show their first part, and a save records what is shown.
     for (const ListFaceLayer* layer : wnd->LayersInCreationOrder())
