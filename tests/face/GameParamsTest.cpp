@@ -197,6 +197,25 @@ TEST_F(GameParamsTest, ReadsStoredFacesWithWholeOrFractionalNumbers) {
     EXPECT_EQ(Stored(GameParams::UnlocksKey), R"({"keys":["Eye_7","Hat_9","Mouth_4"],"values":[1,1,1]})");
 }
 
+TEST_F(GameParamsTest, FacesStoredBeforeColoursReadUnderTheNamesAndColoursOfNow) {
+    engine.Store().SetString(
+        GameParams::SaveInfosKey,
+        R"({"target":[{"_Info":[{"_Names":"Face_7","_X":0,"_Y":-35,"_Size":1}],)"
+        R"("_Time":"","_TimeNum":2,"_OrderNumber":2,"_Sex":1},)"
+        R"({"_Info":[{"_Names":"Face_1","_X":0,"_Y":-35,"_Size":1}],)"
+        R"("_Time":"","_TimeNum":1,"_OrderNumber":1,"_Sex":1,"_Colors":{"hair":"#c2432b"}}]})");
+    engine.Store().SetString(GameParams::UnlocksKey, R"({"keys":["Face_9"],"values":[1]})");
+    GameParams::Init();
+    ASSERT_EQ(GameParams::SaveInfos_.size(), 2u);
+    EXPECT_EQ(GameParams::SaveInfos_[0]->Info_.front().Names_, "Face_1");
+    EXPECT_EQ(GameParams::SaveInfos_[0]->Colors_.Get("skin"), "#dea476");
+    EXPECT_EQ(GameParams::SaveInfos_[1]->Colors_.All().size(), 1u)
+        << "a face saved with colours is read as it is";
+    EXPECT_TRUE(GameParams::IsUnlocked("Face_9"));
+    EXPECT_TRUE(GameParams::IsUnlocked("Face_1"));
+    EXPECT_TRUE(DataFiles("unreadable").empty());
+}
+
 TEST_F(GameParamsTest, UnreadableStoredDataIsKeptInAFileAndNeverOverwrittenUnseen) {
     struct Case {
         std::string_view key;

@@ -69,7 +69,13 @@ def role_colour(layer, colours):
     for cls in role[1]:
         if cls in colours:
             c = colours[cls]
-            return c[0] if isinstance(c, tuple) else c
+            c = c[0] if isinstance(c, tuple) else c
+            if cls != role[1][0]:
+                # Drawn in a secondary class only (back hair in its shade): the swatch it is from.
+                for sw in role[4].values():
+                    if sw.get(cls) == c:
+                        return sw[role[1][0]]
+            return c
     if layer == "Glasses":
         return P.LINE  # frames drawn with the outline colour
     return None
