@@ -5,6 +5,7 @@
 #include "toolkit/PictureCache.h"
 
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <fmt/format.h>
 #include <fstream>
@@ -15,54 +16,149 @@ namespace tk {
 
 namespace {
 
+struct HandleDeleter {
+    void operator()(RsvgHandle* handle) const { g_object_unref(handle); }
+};
+using HandlePtr = std::unique_ptr<RsvgHandle, HandleDeleter>;
+
+// Parses an SVG file. Loading through the file keeps its folder as the base: references inside
+// the SVG can reach only files beside it, never arbitrary paths.
+HandlePtr OpenSvg(const std::filesystem::path& path) {
+    GError* error = nullptr;
+    HandlePtr handle(rsvg_handle_new_from_file(path.c_str(), &error));
+    if (!handle) {
+        eng::LogError(
+            fmt::format("Picture {}: not a readable SVG: {}", path.string(), error ? error->message : "?"));
+        g_clear_error(&error);
+        return nullptr;
+    }
+    rsvg_handle_set_dpi(handle.get(), 96);
+    return handle;
+}
+
+// Styles that differ in nothing but their colour values set the same properties of the same
+// classes. librsvg adds every style sheet given to a document to those given before, so a
+// document restyled by such styles in turn always shows the last: one parsed document serves
+// all of them, and only the first needs the file parsed.
+std::string StyleShape(std::string_view style) {
+    std::string shape(style);
+    for (std::size_t at = shape.find('#'); at != std::string::npos; at = shape.find('#', at + 1)) {
+        std::size_t end = at + 1;
+        while (end < shape.size() && std::isxdigit(static_cast<unsigned char>(shape[end])))
+            ++end;
+        shape.erase(at + 1, end - at - 1);
+    }
+    return shape;
+}
+
 class SvgPicture final : public RasterPicture {
 public:
-    SvgPicture(RsvgHandle* handle, Vec2 size, std::string key)
-        : handle_(handle), size_(size), key_(std::move(key)) {}
-    ~SvgPicture() override { g_object_unref(handle_); }
-    SvgPicture(const SvgPicture&) = delete;
-    SvgPicture& operator=(const SvgPicture&) = delete;
+    SvgPicture(HandlePtr handle, std::filesystem::path path, Vec2 size, std::string key)
+        : handle_(std::move(handle)), path_(std::move(path)), size_(size), key_(std::move(key)) {}
 
     Vec2 Size() const override { return size_; }
     const std::string& CacheKey() const override { return key_; }
 
     SurfacePtr Rasterize(int width, int height, bool flipX, bool flipY) const override {
+        return RasterizeStyled(width, height, flipX, flipY, {});
+    }
+    void DrawDirect(cairo_t* cr) const override { Render(cr, {}); }
+
+    // The document drawn with a style sheet laid over its own (see LoadPictureFile).
+    SurfacePtr RasterizeStyled(int width, int height, bool flipX, bool flipY, std::string_view style) const {
         SurfacePtr surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height));
         if (cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS)
             return nullptr;
         cairo_t* cr = cairo_create(surface.get());
         MirrorTransform(cr, width, height, flipX, flipY);
         cairo_scale(cr, width, height);
-        Render(cr);
+        Render(cr, style);
         cairo_destroy(cr);
         return surface;
     }
 
-    void DrawDirect(cairo_t* cr) const override { Render(cr); }
-
-private:
-    // Renders the document stretched over the unit square of the current transform.
-    void Render(cairo_t* cr) const {
+    // Renders the document, with a style sheet laid over its own when one is given, stretched
+    // over the unit square of the current transform.
+    void Render(cairo_t* cr, std::string_view style) const {
+        RsvgHandle* handle = style.empty() ? handle_.get() : Styled(style);
+        if (handle == nullptr)
+            return;
         cairo_save(cr);
         cairo_scale(cr, 1.0 / size_.x, 1.0 / size_.y);
         const RsvgRectangle viewport{0, 0, size_.x, size_.y};
         GError* error = nullptr;
-        if (!rsvg_handle_render_document(handle_, cr, &viewport, &error)) {
+        if (!rsvg_handle_render_document(handle, cr, &viewport, &error)) {
             if (!warned_) {
                 eng::LogWarning(
                     fmt::format("Picture {}: cannot render: {}", key_, error ? error->message : "?"));
                 warned_ = true;
             }
-            if (error)
-                g_error_free(error);
+            g_clear_error(&error);
         }
         cairo_restore(cr);
     }
 
-    RsvgHandle* handle_;
+private:
+    // A document parsed for styles of one shape, and the style sheets laid over it so far.
+    struct StyledDocument {
+        HandlePtr handle;
+        std::string applied;
+        int sheets = 0;
+    };
+    // Style sheets a document keeps before it is parsed afresh: each one added makes styling
+    // a little slower.
+    static constexpr int MaxSheets = 16;
+
+    RsvgHandle* Styled(std::string_view style) const {
+        StyledDocument& doc = styled_[StyleShape(style)];
+        if (doc.applied == style && doc.handle)
+            return doc.handle.get();
+        if (!doc.handle || doc.sheets >= MaxSheets) {
+            doc.handle = OpenSvg(path_);
+            doc.sheets = 0;
+            if (!doc.handle)
+                return handle_.get();
+        }
+        GError* error = nullptr;
+        if (!rsvg_handle_set_stylesheet(doc.handle.get(), reinterpret_cast<const guint8*>(style.data()),
+                                        style.size(), &error)) {
+            // The picture still shows, in its own colours.
+            eng::LogWarning(
+                fmt::format("Picture {}: style sheet not applied: {}", key_, error ? error->message : "?"));
+            g_clear_error(&error);
+            return handle_.get();
+        }
+        doc.applied = std::string(style);
+        ++doc.sheets;
+        return doc.handle.get();
+    }
+
+    HandlePtr handle_;
+    std::filesystem::path path_;
     Vec2 size_;
     std::string key_;
+    mutable std::map<std::string, StyledDocument, std::less<>> styled_;
     mutable bool warned_ = false;
+};
+
+// An SVG picture seen through a style sheet: the same document, drawn in other colours, with
+// a cache key of its own so that its rasters never mix with the original's.
+class RestyledSvgPicture final : public RasterPicture {
+public:
+    RestyledSvgPicture(std::shared_ptr<const SvgPicture> base, std::string style, std::string key)
+        : base_(std::move(base)), style_(std::move(style)), key_(std::move(key)) {}
+
+    Vec2 Size() const override { return base_->Size(); }
+    const std::string& CacheKey() const override { return key_; }
+    SurfacePtr Rasterize(int width, int height, bool flipX, bool flipY) const override {
+        return base_->RasterizeStyled(width, height, flipX, flipY, style_);
+    }
+    void DrawDirect(cairo_t* cr) const override { base_->Render(cr, style_); }
+
+private:
+    std::shared_ptr<const SvgPicture> base_;
+    std::string style_;
+    std::string key_;
 };
 
 class PngPicture final : public RasterPicture {
@@ -83,44 +179,27 @@ private:
     std::string key_;
 };
 
-std::shared_ptr<const Picture> LoadSvg(const std::filesystem::path& path, const std::string& key,
-                                       std::string_view style) {
-    GError* error = nullptr;
-    // Loading through the file keeps its folder as the base: references inside the SVG can
-    // reach only files beside it, never arbitrary paths.
-    RsvgHandle* handle = rsvg_handle_new_from_file(path.c_str(), &error);
-    if (!handle) {
-        eng::LogError(
-            fmt::format("Picture {}: not a readable SVG: {}", path.string(), error ? error->message : "?"));
-        if (error)
-            g_error_free(error);
+std::shared_ptr<const Picture> LoadSvg(const std::filesystem::path& path, const std::string& key) {
+    HandlePtr handle = OpenSvg(path);
+    if (!handle)
         return nullptr;
-    }
-    if (!style.empty() && !rsvg_handle_set_stylesheet(handle, reinterpret_cast<const guint8*>(style.data()),
-                                                      style.size(), &error)) {
-        // The picture still shows, in its own colours.
-        eng::LogWarning(fmt::format("Picture {}: style sheet not applied: {}", path.string(),
-                                    error ? error->message : "?"));
-        g_clear_error(&error);
-    }
-    rsvg_handle_set_dpi(handle, 96);
     double w = 0, h = 0;
-    if (!rsvg_handle_get_intrinsic_size_in_pixels(handle, &w, &h) || w <= 0 || h <= 0) {
+    if (!rsvg_handle_get_intrinsic_size_in_pixels(handle.get(), &w, &h) || w <= 0 || h <= 0) {
         gboolean hasWidth = FALSE, hasHeight = FALSE, hasViewBox = FALSE;
         RsvgLength width{}, height{};
         RsvgRectangle viewBox{};
-        rsvg_handle_get_intrinsic_dimensions(handle, &hasWidth, &width, &hasHeight, &height, &hasViewBox,
-                                             &viewBox);
+        rsvg_handle_get_intrinsic_dimensions(handle.get(), &hasWidth, &width, &hasHeight, &height,
+                                             &hasViewBox, &viewBox);
         if (hasViewBox && viewBox.width > 0 && viewBox.height > 0) {
             w = viewBox.width;
             h = viewBox.height;
         } else {
             eng::LogError(fmt::format("Picture {}: the SVG has no size", path.string()));
-            g_object_unref(handle);
             return nullptr;
         }
     }
-    return std::make_shared<SvgPicture>(handle, Vec2{static_cast<float>(w), static_cast<float>(h)}, key);
+    return std::make_shared<SvgPicture>(std::move(handle), path,
+                                        Vec2{static_cast<float>(w), static_cast<float>(h)}, key);
 }
 
 std::shared_ptr<const Picture> LoadPng(const std::filesystem::path& path, const std::string& key) {
@@ -151,7 +230,6 @@ std::shared_ptr<const Picture> LoadPictureFile(const std::string& path, std::str
     std::filesystem::path file = std::filesystem::weakly_canonical(path, ec);
     if (ec)
         file = path;
-    // A restyled picture is a picture of its own, so its rasters never mix with the original's.
     std::string key = "file:" + file.string();
     if (!style.empty())
         key.append("|style:").append(style);
@@ -159,16 +237,25 @@ std::shared_ptr<const Picture> LoadPictureFile(const std::string& path, std::str
         if (auto picture = it->second.lock())
             return picture;
 
-    if (!std::filesystem::is_regular_file(file, ec)) {
-        eng::LogError(fmt::format("Picture {}: no such file", path));
-        return nullptr;
+    std::shared_ptr<const Picture> picture;
+    if (!style.empty()) {
+        // A restyled SVG shares the parsed document of the plain one; a PNG has no style.
+        std::shared_ptr<const Picture> plain = LoadPictureFile(path);
+        auto svg = std::dynamic_pointer_cast<const SvgPicture>(plain);
+        if (!svg)
+            return plain;
+        picture = std::make_shared<RestyledSvgPicture>(std::move(svg), std::string(style), key);
+    } else {
+        if (!std::filesystem::is_regular_file(file, ec)) {
+            eng::LogError(fmt::format("Picture {}: no such file", path));
+            return nullptr;
+        }
+        std::string ext = file.extension().string();
+        std::transform(ext.begin(), ext.end(), ext.begin(),
+                       [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+        picture = ext == ".png" || (ext != ".svg" && HasPngSignature(file)) ? LoadPng(file, key)
+                                                                            : LoadSvg(file, key);
     }
-    std::string ext = file.extension().string();
-    std::transform(ext.begin(), ext.end(), ext.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    std::shared_ptr<const Picture> picture = ext == ".png" || (ext != ".svg" && HasPngSignature(file))
-                                                 ? LoadPng(file, key)
-                                                 : LoadSvg(file, key, style);
     if (picture) {
         std::erase_if(loaded, [](const auto& entry) { return entry.second.expired(); });
         loaded[key] = picture;
