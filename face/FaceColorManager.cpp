@@ -1,7 +1,7 @@
 #include "face/FaceColorManager.h"
 
+#include <algorithm>
 #include <cstdint>
-#include <sstream>
 
 namespace mivo {
 
@@ -14,36 +14,43 @@ template <class Manager> const auto& Rows() {
     return rows ? *rows : none;
 }
 
-std::vector<std::string> Words(std::string_view text) {
-    std::vector<std::string> words;
-    std::istringstream in{std::string(text)};
-    for (std::string word; in >> word;)
-        words.push_back(std::move(word));
+// The blank-separated words of a cell; views into it.
+std::vector<std::string_view> Words(std::string_view text) {
+    std::vector<std::string_view> words;
+    std::size_t at = 0;
+    while ((at = text.find_first_not_of(' ', at)) != std::string_view::npos) {
+        const std::size_t end = std::min(text.find(' ', at), text.size());
+        words.push_back(text.substr(at, end - at));
+        at = end;
+    }
     return words;
 }
 
 } // namespace
 
 std::string FaceColor::ColorOf(std::string_view cls) const {
-    for (const std::string& word : Words(Colors_)) {
+    for (const std::string_view word : Words(Colors_)) {
         const std::size_t colon = word.rfind(':');
-        if (colon != std::string::npos && std::string_view(word).substr(0, colon) == cls)
-            return word.substr(colon + 1);
+        if (colon != std::string_view::npos && word.substr(0, colon) == cls)
+            return std::string(word.substr(colon + 1));
     }
     return {};
 }
 
 std::vector<std::string> FaceColorRole::ClassList() const {
-    return Words(Classes_);
+    std::vector<std::string> classes;
+    for (const std::string_view word : Words(Classes_))
+        classes.emplace_back(word);
+    return classes;
 }
 
 std::string FaceColorRole::MainClass() const {
-    std::vector<std::string> classes = ClassList();
-    return classes.empty() ? std::string() : classes.front();
+    const std::vector<std::string_view> classes = Words(Classes_);
+    return classes.empty() ? std::string() : std::string(classes.front());
 }
 
 bool FaceColorRole::HasLayer(int layer) const {
-    for (const std::string& word : Words(Layers_)) {
+    for (const std::string_view word : Words(Layers_)) {
         std::int32_t number = 0;
         if (table::ParseCell(word, number) && number == layer)
             return true;

@@ -297,31 +297,26 @@ void GameWnd::ShowColors() {
     if (swatches == nullptr)
         return;
     const FaceColorRole* role = ActiveColorRole();
-    const std::vector<const FaceColor*> offered =
-        role != nullptr ? Swatches(*role) : std::vector<const FaceColor*>{};
-    swatches->SetVisible(!offered.empty());
-    swatches->SetNumItems(static_cast<int>(offered.size()));
-    int current = -1;
-    if (role != nullptr) {
-        const std::string shown = ShownColor(*role);
-        for (std::size_t i = 0; i < offered.size(); ++i)
-            if (SwatchColor(*offered[i], *role) == shown)
-                current = static_cast<int>(i);
-    }
-    swatches->SetSelectedIndex(current);
+    swatchColors_.clear();
+    if (role != nullptr)
+        for (const FaceColor* swatch : Swatches(*role))
+            swatchColors_.push_back(SwatchColor(*swatch, *role));
+    swatches->SetVisible(!swatchColors_.empty());
+    swatches->SetNumItems(static_cast<int>(swatchColors_.size()));
+    const std::string shown = role != nullptr ? ShownColor(*role) : std::string();
+    const auto current = std::find(swatchColors_.begin(), swatchColors_.end(), shown);
+    const bool marked = !shown.empty() && current != swatchColors_.end();
+    swatches->SetSelectedIndex(marked ? static_cast<int>(current - swatchColors_.begin()) : -1);
     swatches->Refresh();
 }
 
 void GameWnd::RenderSwatch(int index, tk::Component& cell) {
-    const FaceColorRole* role = ActiveColorRole();
-    const std::vector<const FaceColor*> offered =
-        role != nullptr ? Swatches(*role) : std::vector<const FaceColor*>{};
-    if (index < 0 || index >= static_cast<int>(offered.size())) {
+    if (index < 0 || index >= static_cast<int>(swatchColors_.size())) {
         cell.SetVisible(false);
         return;
     }
     cell.SetVisible(true);
-    const std::string color = SwatchColor(*offered[static_cast<std::size_t>(index)], *role);
+    const std::string& color = swatchColors_[static_cast<std::size_t>(index)];
     cell.SetData(color);
     tk::Color rgb;
     if (auto* swatch = cell.GetChild<tk::Shape>("swatch");

@@ -141,6 +141,8 @@ private:
     FaceColors colors_;
     /// The style sheet of the active tab's part tiles.
     std::string tileStyle_;
+    /// The colours of the swatches the active tab offers, in list order.
+    std::vector<std::string> swatchColors_;
     /// Where the part grid starts in the bottom panel without the swatch row.
     float listTop_ = 0;
     tk::Vec2 qubeiSize_;
