@@ -402,6 +402,7 @@ def picture_svg(p):
 
 
 GHOST = "#e3dcd3"
+BG_WINDOW = (130, 470)
 TILE = "#f6f1ea"
 
 
@@ -421,7 +422,10 @@ def thumb_svg(p):
         ghost = head.ghost_head()
         for g in ghost:
             box.merge(g.box)
-    # Only what lies inside the drawing area is ever seen.
+    # Only what lies inside the drawing area is ever seen. A part that reaches beyond it is
+    # fitted by what is inside and cut at the tile's edge; any other lies within the tile, where
+    # a clip would only cost time every time the tile is drawn.
+    spills = box.x0 < 0 or box.y0 < 0 or box.x1 > AREA or box.y1 > AREA
     box.x0, box.y0 = max(box.x0, 0), max(box.y0, 0)
     box.x1, box.y1 = min(box.x1, AREA), min(box.y1, AREA)
     colours = dict(p.colours)
@@ -429,8 +433,12 @@ def thumb_svg(p):
     if ghost:
         colours["ghost"] = GHOST
     if p.layer == "Bg":
-        s = THUMB / AREA
-        tx = ty = 0
+        # The middle of the background, where the face is, enlarged: its pattern reads better
+        # in a small tile, and a tile with fewer shapes is quicker to draw in a new colour.
+        lo, hi = BG_WINDOW
+        s = THUMB / (hi - lo)
+        tx = ty = -lo * s
+        shapes = [x for x in shapes if x.box.x1 >= lo and x.box.x0 <= hi and x.box.y1 >= lo and x.box.y0 <= hi]
     else:
         s = min(THUMB_FIT / box.w, THUMB_FIT / box.h, 2.0)
         tx = THUMB / 2 - box.cx * s
@@ -445,12 +453,15 @@ def thumb_svg(p):
     else:
         inner = ghost_xml + inner
     r = 28
-    clip = f'<clipPath id="t"><rect class="tile" width="{THUMB}" height="{THUMB}" rx="{r}"/></clipPath>'
+    spills = spills or p.layer == "Bg"
+    clip = f'<clipPath id="t"><rect class="tile" width="{THUMB}" height="{THUMB}" rx="{r}"/></clipPath>' \
+        if spills else ""
+    content = f'<g transform="matrix({fmt3(s)} 0 0 {fmt3(s)} {fmt(tx)} {fmt(ty)})">{inner}</g>'
+    if spills:
+        content = f'<g clip-path="url(#t)">{content}</g>'
     return (f'<svg xmlns="http://www.w3.org/2000/svg" xmlns:xlink="http://www.w3.org/1999/xlink" '
             f'width="{THUMB}" height="{THUMB}" viewBox="0 0 {THUMB} {THUMB}">{css(colours)}{clip}'
-            f'<rect class="tile" width="{THUMB}" height="{THUMB}" rx="{r}"/>'
-            f'<g clip-path="url(#t)"><g transform="matrix({fmt3(s)} 0 0 {fmt3(s)} {fmt(tx)} {fmt(ty)})">'
-            f'{inner}</g></g></svg>\n')
+            f'<rect class="tile" width="{THUMB}" height="{THUMB}" rx="{r}"/>{content}</svg>\n')
 
 
 def fmt3(v):

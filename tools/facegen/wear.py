@@ -312,9 +312,9 @@ def beard(style, hc):
     elif style in ("full", "fullshort", "chinstrap", "stubble", "viking", "circle"):
         if style == "stubble":
             s.append(blob(_abs(_sym([(0, 370), (60, 372), (126, 340), (134, 380), (110, 432), (64, 466),
-                                     (0, 476)])), "hair-shade", opacity=".25"))
+                                     (0, 476)])), "hair-shade", fill_opacity=".25"))
             s.append(blob(_abs([(0, my - 6), (40, my - 4), (44, my + 8), (0, my + 6), (-44, my + 8),
-                                (-40, my - 4)]), "hair-shade", opacity=".3"))
+                                (-40, my - 4)]), "hair-shade", fill_opacity=".3"))
         elif style == "circle":
             ring = _sym([(0, 372), (44, 378), (56, 410), (40, 452), (0, 464)])
             hole = _sym([(0, 396), (26, 400), (32, 414), (24, 436), (0, 444)])
