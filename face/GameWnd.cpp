@@ -243,6 +243,8 @@ void GameWnd::OnTab() {
     list->SetSelectedIndex(CurFaceLayer_ != nullptr ? CurFaceLayer_->Select_ : -1);
     list->SetScrollPosition(0);
     list->Refresh();
+    if (tk::List* swatches = ColorList_.Get())
+        swatches->SetScrollPosition(0);
     ShowColors();
     LayoutBottom();
     SetTouch();
@@ -308,6 +310,8 @@ void GameWnd::ShowColors() {
     const bool marked = !shown.empty() && current != swatchColors_.end();
     swatches->SetSelectedIndex(marked ? static_cast<int>(current - swatchColors_.begin()) : -1);
     swatches->Refresh();
+    if (marked)
+        swatches->ScrollToView(swatches->SelectedIndex());
 }
 
 void GameWnd::RenderSwatch(int index, tk::Component& cell) {

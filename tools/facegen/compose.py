@@ -4,8 +4,8 @@ colours a face chooses, and renders them to PNG (needs rsvg-convert; contact she
 ImageMagick's montage).
 
     python3 tools/facegen/compose.py defaults OUT_DIR        the two default faces
-    python3 tools/facegen/compose.py sheets OUT_DIR          every list of every sex as the editor's
-                                                             tiles, one sheet per list and sex
+    python3 tools/facegen/compose.py sheets OUT_DIR          every list as the editor's tiles, one
+                                                             sheet per sex (parts-male.png, ...)
     python3 tools/facegen/compose.py tryon OUT_DIR           every part on the default face of its
                                                              sex, one sheet per list and sex
     python3 tools/facegen/compose.py random OUT.png [N] [SEED]  N random faces (default 12)
@@ -175,16 +175,24 @@ def montage(files, out, tile, labels=True, columns=10):
 
 
 def sheets(out):
-    for layer, row in sorted(LAYER_ROWS.items()):
-        for sex, word in SEXES.items():
-            with tempfile.TemporaryDirectory() as tmp:
+    """One contact sheet per sex: every list as the editor's tiles, a row of tiles per list."""
+    for sex, word in SEXES.items():
+        with tempfile.TemporaryDirectory() as tmp:
+            rows_ = []
+            for layer, row in sorted(LAYER_ROWS.items()):
                 files = []
                 for n in listed(layer, sex):
                     png = os.path.join(tmp, n + ".png")
-                    subprocess.run(["rsvg-convert", "-w", "120", "-h", "120", "-o", png,
+                    subprocess.run(["rsvg-convert", "-w", "88", "-h", "88", "-o", png,
                                     os.path.join(GAME, n + "s.svg")], check=True)
                     files.append(png)
-                montage(files, os.path.join(out, f"{word}_{layer:02}_{row['_LayerName']}.png"), 120)
+                strip = os.path.join(tmp, f"{layer:02}.png")
+                subprocess.run(["montage", "-background", "white", "-geometry", "88x88+3+3", "-tile", "12x",
+                                "-pointsize", "11", "-label", "%t"] + files + ["-title",
+                               f"{row['_LayerName']} ({len(files)})", strip], check=True)
+                rows_.append(strip)
+            subprocess.run(["convert", "-background", "white"] + rows_ +
+                           ["-append", "+dither", "-colors", "255", os.path.join(out, f"parts-{word}.png")], check=True)
 
 
 def on_default_face(sex, name):
@@ -243,6 +251,7 @@ def random_sheet(out, n, seed):
             render(parts, png, colours, size=300)
             files.append(png)
         montage(files, out, 300, labels=False, columns=4)
+        subprocess.run(["convert", out, "+dither", "-colors", "255", out], check=True)
 
 
 def main():
