@@ -20,7 +20,7 @@ std::size_t SurfaceBytes(cairo_surface_t* surface) {
 
 // Rasters at least this large are looked at once for transparent pixels: a picture that large
 // and opaque is a backdrop that hides what lies beneath it.
-constexpr long OpaqueCheckPixels = 256 * 1024;
+constexpr long OpaqueCheckPixels = 256L * 1024;
 
 bool FullyOpaque(cairo_surface_t* surface) {
     cairo_surface_flush(surface);

@@ -27,7 +27,10 @@ struct Raster {
     double scale = 1, margin = 0;
     std::vector<std::uint32_t> pixels; // premultiplied ARGB
 
-    std::uint8_t Alpha(int x, int y) const { return pixels[static_cast<std::size_t>(y * width + x)] >> 24; }
+    std::size_t At(int x, int y) const {
+        return static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x);
+    }
+    std::uint8_t Alpha(int x, int y) const { return pixels[At(x, y)] >> 24; }
     bool Covered(int x, int y) const { return Alpha(x, y) > 127; }
 };
 
@@ -61,7 +64,7 @@ Raster Draw(const Row& row, const std::string& css, double scale = 0.5, double m
     r.scale = scale;
     r.margin = margin;
     r.width = r.height = static_cast<int>((Area + 2 * margin) * scale);
-    r.pixels.assign(static_cast<std::size_t>(r.width * r.height), 0);
+    r.pixels.assign(static_cast<std::size_t>(r.width) * static_cast<std::size_t>(r.height), 0);
     const fs::path file = Picture(row.at("_Name"));
     Svg svg;
     std::string error;
@@ -214,7 +217,7 @@ TEST(FaceArtShapes, EveryFrontHairLeavesNineTenthsOfTheEyesAndBrowsOnEveryFaceIn
             for (int y = 0; y < head.height; ++y)
                 for (int x = 0; x < head.width; ++x)
                     if (features.Covered(x, y) && head.Covered(x, y))
-                        area.push_back(static_cast<std::size_t>(y * head.width + x));
+                        area.push_back(head.At(x, y));
             ASSERT_FALSE(area.empty()) << face->at("_Name");
             for (std::size_t h = 0; h < hair.size(); ++h) {
                 std::size_t hidden = 0;
