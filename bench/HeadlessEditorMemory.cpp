@@ -2,26 +2,16 @@
 // start flow, a male face recoloured on three tabs, saved, the history, and the face reopened.
 // Recolouring must not pile up rasters: they stay within the renderer's one budget.
 
+#include "PeakMemory.h"
 #include "app/HeadlessRunner.h"
 #include "engine/Log.h"
 
 #include <cstdio>
-#include <fstream>
 #include <iostream>
 #include <sstream>
 #include <string>
 
 namespace {
-
-// The high-water mark of the resident set, in kilobytes, as the kernel accounts it.
-long PeakResidentKb() {
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line))
-        if (line.rfind("VmHWM:", 0) == 0)
-            return std::stol(line.substr(6));
-    return -1;
-}
 
 constexpr const char* Script = R"(size 1080x2340
 ads none
@@ -70,7 +60,7 @@ int main() {
         std::cerr << "HeadlessEditorMemory: the run failed\n" << err.str();
         return 1;
     }
-    const double peakMb = static_cast<double>(PeakResidentKb()) / 1024.0;
+    const double peakMb = static_cast<double>(benchmemory::PeakResidentKb()) / 1024.0;
     std::printf("headless run with the editor at 1080x2340, 4 recolours, save, history, reopen: peak memory "
                 "%.1f MB (target <= %.0f MB) %s\n",
                 peakMb, TargetMb, peakMb <= TargetMb ? "met" : "MISSED");
