@@ -133,6 +133,7 @@ void GameWnd::InitCtrlBtn() {
 
 void GameWnd::ForgetLayers() {
     CurFaceLayer_ = nullptr;
+    activeRole_ = nullptr;
     UIDic_.clear();
     created_.clear();
     FaceDic_.clear();
@@ -240,6 +241,7 @@ void GameWnd::OnTab() {
     const int num = CurFaceLayer_ != nullptr ? CurFaceLayer_->Num_() : 0;
     list->SetNumItems(std::max(MinCells, num));
     tileStyle_ = CurFaceLayer_ != nullptr ? LayerStyle(colors_, CurFaceLayer_->FaceLayer_()) : std::string();
+    activeRole_ = CurFaceLayer_ != nullptr ? RoleOfParts(*CurFaceLayer_) : nullptr;
     list->SetSelectedIndex(CurFaceLayer_ != nullptr ? CurFaceLayer_->Select_ : -1);
     list->SetScrollPosition(0);
     list->Refresh();
@@ -283,7 +285,19 @@ void GameWnd::InitColorList() {
 }
 
 const FaceColorRole* GameWnd::ActiveColorRole() const {
-    return CurFaceLayer_ != nullptr ? ColorRoleOfLayer(CurFaceLayer_->FaceLayer_()) : nullptr;
+    return activeRole_;
+}
+
+const FaceColorRole* GameWnd::RoleOfParts(const ListFaceLayer& layer) {
+    const FaceColorRole* role = ColorRoleOfLayer(layer.FaceLayer_());
+    if (role == nullptr)
+        return nullptr;
+    // A role whose colour none of the layer's parts takes (the male mouths have no lips) offers
+    // no swatches there.
+    const bool taken = std::any_of(layer.Faces_.begin(), layer.Faces_.end(), [role](const Face* face) {
+        return PartColor(face->Name_, *role).has_value();
+    });
+    return taken ? role : nullptr;
 }
 
 std::string GameWnd::ShownColor(const FaceColorRole& role) const {

@@ -130,6 +130,7 @@ private:
     void RepaintColors();
     std::string ShownColor(const FaceColorRole& role) const;
     void LayoutBottom();
+    static const FaceColorRole* RoleOfParts(const ListFaceLayer& layer);
     void Step(const UserCtrl& r, bool back);
     void OnLockedPart(int layer, int index);
     void ForgetLayers();
@@ -141,6 +142,8 @@ private:
     FaceColors colors_;
     /// The style sheet of the active tab's part tiles.
     std::string tileStyle_;
+    /// The colour role of the active tab's parts, or null.
+    const FaceColorRole* activeRole_ = nullptr;
     /// The colours of the swatches the active tab offers, in list order.
     std::vector<std::string> swatchColors_;
     /// Where the part grid starts in the bottom panel without the swatch row.

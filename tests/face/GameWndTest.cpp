@@ -302,6 +302,8 @@ TEST_F(GameWndTest, ATabWhosePartsTakeAColourRoleShowsItsSwatchesAboveTheParts) 
     EXPECT_LT(wnd->List_->Y(), swatches.Y() + swatches.Height()) << "the parts take the room";
     ChooseTab(TabOf(4));
     EXPECT_TRUE(swatches.Visible()) << "the ears take the skin too";
+    ChooseTab(TabOf(7));
+    EXPECT_FALSE(swatches.Visible()) << "no male mouth has lips to colour";
 }
 
 // The style sheet of a layer's picture and of the first part tile.
