@@ -8,7 +8,6 @@
 #include "face/BuyOkWnd.h"
 #include "face/Capture.h"
 #include "face/Face.h"
-#include "face/FaceColorManager.h"
 #include "face/FaceLayerManager.h"
 #include "face/FaceManager.h"
 #include "face/FaceStyle.h"
