@@ -61,10 +61,12 @@ const Element* ClickOwner(const Element* target) {
 }
 
 // The part of the screen that an element's painting can reach, in the element's coordinates;
-// unknown below a rotation, where it is no rectangle any more.
+// unknown below a rotation, where it is no rectangle any more. Solid while nothing above the
+// element makes what it paints translucent.
 struct VisibleArea {
     Rect rect;
     bool known = false;
+    bool solid = true;
 };
 
 VisibleArea InElement(const VisibleArea& outside, const Element& element) {
@@ -77,7 +79,7 @@ VisibleArea InElement(const VisibleArea& outside, const Element& element) {
         std::swap(x0, x1);
     if (y1 < y0)
         std::swap(y0, y1);
-    return {{x0, y0, x1 - x0, y1 - y0}, true};
+    return {{x0, y0, x1 - x0, y1 - y0}, true, outside.solid && element.Alpha() >= 1};
 }
 
 // Children of a component deep enough to find a window's backdrop below the window.
@@ -103,7 +105,8 @@ bool CoversOpaquely(const Element& element, const VisibleArea& outside, std::uin
     if (const auto* image = dynamic_cast<const Image*>(&element))
         return ((mask >> layer) & 1u) && inside && image->GetPicture() && image->GetPicture()->KnownOpaque();
     const Component* component = element.AsComponent();
-    if (component == nullptr || depth >= CoverDepth)
+    // A component that clips its children covers no more than its own box.
+    if (component == nullptr || depth >= CoverDepth || (component->ClipsChildren() && !inside))
         return false;
     for (int i = component->NumChildren() - 1; i >= 0; --i)
         if (CoversOpaquely(*component->ChildAt(i), area, mask, layer, depth + 1))
@@ -126,7 +129,7 @@ void PaintElement(const Element& element, Painter& painter, std::uint32_t mask, 
 void PaintChildren(const Component& component, Painter& painter, std::uint32_t mask, int layer,
                    const VisibleArea& area) {
     int first = 0;
-    for (int i = component.NumChildren() - 1; i > 0 && area.known; --i)
+    for (int i = component.NumChildren() - 1; i > 0 && area.known && area.solid; --i)
         if (CoversOpaquely(*component.ChildAt(i), area, mask, layer, 0)) {
             first = i;
             break;

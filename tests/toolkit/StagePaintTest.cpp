@@ -107,6 +107,15 @@ TEST_F(StagePaintTest, AWindowWhoseBackdropCoversTheScreenHidesTheWindowsBeneath
         {"a backdrop the camera does not draw", [&] { backdrop->SetRenderLayer(4); },
          [&] { backdrop->SetRenderLayer(tk::InheritLayer); }},
         {"a turned window", [&] { top->SetRotation(5); }, [&] { top->SetRotation(0); }},
+        {"a backdrop cut to a small box",
+         [&] {
+             top->SetClipChildren(true);
+             top->SetSize({100, 100});
+         },
+         [&] {
+             top->SetClipChildren(false);
+             top->SetSize(stage.Size());
+         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -115,6 +124,19 @@ TEST_F(StagePaintTest, AWindowWhoseBackdropCoversTheScreenHidesTheWindowsBeneath
         c.undo();
         EXPECT_EQ(Paint().Pictures(), (std::vector<std::string>{"above"}));
     }
+}
+
+TEST_F(StagePaintTest, WindowsInATranslucentLayerAllShowThroughOneAnother) {
+    auto* layer = stage.Root().AddChild(std::make_unique<Component>());
+    layer->SetSize(stage.Size());
+    layer->SetAlpha(0.5f);
+    AddImage(*layer, "beneath", {10, 10});
+    auto* top = layer->AddChild(std::make_unique<Component>());
+    top->SetSize(stage.Size());
+    top->AddChild(std::make_unique<tk::Shape>())->SetSize(stage.Size());
+    EXPECT_EQ(Paint().Pictures(), (std::vector<std::string>{"beneath"}));
+    layer->SetAlpha(1);
+    EXPECT_TRUE(Paint().Pictures().empty());
 }
 
 TEST_F(StagePaintTest, APictureShownOnceToBeOpaqueHidesWhatLiesBeneathIt) {
