@@ -24,7 +24,8 @@ namespace eng {
 /// - A connection may outlive its signal; it is then no longer connected and does nothing.
 /// - Neither copyable nor movable: its connections refer to this very signal.
 ///
-/// Nothing is allocated until the first handler is connected.
+/// Nothing is allocated until the first handler is connected, and emitting allocates nothing: a
+/// signal may run in every frame.
 template <class... Args> class Signal {
 public:
     /// What the signal calls.
@@ -45,7 +46,7 @@ public:
         if (!slots_)
             slots_ = std::make_shared<Slots>();
         const std::uint64_t id = slots_->nextId++;
-        slots_->entries.push_back({id, std::move(handler)});
+        slots_->entries.push_back(std::make_unique<Entry>(Entry{id, std::move(handler)}));
         return Connection(slots_, id);
     }
 
@@ -63,11 +64,11 @@ public:
         const Run run(*slots);
         const std::size_t count = slots->entries.size();
         for (std::size_t i = 0; i < count && keepGoing(); ++i) {
-            if (slots->entries[i].id == 0)
-                continue;
-            // A copy: a handler may connect others, which can move the stored ones.
-            const Handler handler = slots->entries[i].handler;
-            handler(args...);
+            // Entries stay where they are until the run ends, also when a handler connects
+            // others or disconnects itself, so the handler is called in place, without a copy.
+            const Entry& entry = *slots->entries[i];
+            if (entry.id != 0)
+                entry.handler(args...);
         }
     }
 
@@ -75,47 +76,48 @@ public:
     void DisconnectAll() {
         if (!slots_)
             return;
-        for (Entry& entry : slots_->entries)
-            entry.id = 0;
+        for (const std::unique_ptr<Entry>& entry : slots_->entries)
+            entry->id = 0;
         slots_->Compact();
     }
     /// Number of subscribed handlers.
     std::size_t Count() const {
         if (!slots_)
             return 0;
-        return static_cast<std::size_t>(std::count_if(slots_->entries.begin(), slots_->entries.end(),
-                                                      [](const Entry& e) { return e.id != 0; }));
+        return static_cast<std::size_t>(std::count_if(slots_->entries.begin(), slots_->entries.end(), Live));
     }
     /// True when no handler is subscribed.
     bool Empty() const {
-        return !slots_ || std::none_of(slots_->entries.begin(), slots_->entries.end(),
-                                       [](const Entry& e) { return e.id != 0; });
+        return !slots_ || std::none_of(slots_->entries.begin(), slots_->entries.end(), Live);
     }
 
 private:
     // An unsubscribed entry keeps its place, with id 0, until no run is going through the list.
+    // Each entry has an address of its own, so connecting during a run moves no handler.
     struct Entry {
         std::uint64_t id;
         Handler handler;
     };
+    static bool Live(const std::unique_ptr<Entry>& entry) { return entry->id != 0; }
+
     struct Slots final : detail::SignalSlots {
-        std::vector<Entry> entries;
+        std::vector<std::unique_ptr<Entry>> entries;
         std::uint64_t nextId = 1;
         int running = 0;
 
         void Remove(std::uint64_t id) override {
-            for (Entry& entry : entries)
-                if (entry.id == id)
-                    entry.id = 0;
+            for (const std::unique_ptr<Entry>& entry : entries)
+                if (entry->id == id)
+                    entry->id = 0;
             Compact();
         }
         bool Contains(std::uint64_t id) const override {
-            return id != 0 &&
-                   std::any_of(entries.begin(), entries.end(), [id](const Entry& e) { return e.id == id; });
+            return id != 0 && std::any_of(entries.begin(), entries.end(),
+                                          [id](const std::unique_ptr<Entry>& e) { return e->id == id; });
         }
         void Compact() {
             if (running == 0)
-                std::erase_if(entries, [](const Entry& e) { return e.id == 0; });
+                std::erase_if(entries, [](const std::unique_ptr<Entry>& e) { return e->id == 0; });
         }
     };
     // Counts a run for as long as it lasts, also when a handler throws.

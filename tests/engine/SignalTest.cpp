@@ -46,6 +46,22 @@ TEST(Signal, AHandlerDisconnectedDuringARunIsSkippedAndOneConnectedWaitsForTheNe
     EXPECT_THAT(calls, ElementsAre("first", "first", "late"));
 }
 
+TEST(Signal, AHandlerThatConnectsManyOthersKeepsItsOwnStateWhileItRuns) {
+    // The running handler is called in place: connecting grows the list under it, which must
+    // leave the handler and what it captured where they are.
+    eng::Signal<> signal;
+    Calls calls;
+    std::vector<eng::Connection> added;
+    const auto grower = signal.Connect([&, name = std::string(64, 'g')] {
+        for (int i = 0; i < 32; ++i)
+            added.push_back(signal.Connect([] {}));
+        calls.push_back(name);
+    });
+    signal.Emit();
+    EXPECT_THAT(calls, ElementsAre(std::string(64, 'g')));
+    EXPECT_EQ(signal.Count(), 33u);
+}
+
 TEST(Signal, AHandlerMayDisconnectItselfAndEveryOtherOne) {
     eng::Signal<> signal;
     Calls calls;
