@@ -36,7 +36,7 @@ class LogEcho {
 public:
     explicit LogEcho(std::ostream& err) {
         eng::LogStream::SetQuiet(true);
-        handle_ = eng::LogStream::AddListener(
+        listener_ = eng::LogStream::AddListener(
             [&err](std::string_view message, std::string_view, eng::LogKind kind) {
                 const char* label = nullptr;
                 switch (kind) {
@@ -58,12 +58,9 @@ public:
                 err << "mivo: " << label << ": " << message << "\n";
             });
     }
-    ~LogEcho() { eng::LogStream::RemoveListener(handle_); }
-    LogEcho(const LogEcho&) = delete;
-    LogEcho& operator=(const LogEcho&) = delete;
 
 private:
-    int handle_ = 0;
+    eng::Connection listener_;
 };
 
 // A fresh folder for what a run writes when it was given no folder of its own.

@@ -1,27 +1,20 @@
 #include "engine/Log.h"
 
+#include "engine/Signal.h"
 #include "engine/StackTrace.h"
 
 #include <chrono>
 #include <cstdio>
 #include <ctime>
 #include <fmt/format.h>
-#include <memory>
 #include <system_error>
-#include <vector>
 
 namespace eng {
 
 namespace {
 
-struct ListenerEntry {
-    int handle;
-    std::shared_ptr<LogListener> fn;
-};
-
 struct LogState {
-    std::vector<ListenerEntry> listeners;
-    int nextHandle = 1;
+    Signal<std::string_view, std::string_view, LogKind> listeners;
     std::FILE* file = nullptr;
     std::filesystem::path filePath;
     ConsoleLog console = ConsoleLog::Everything;
@@ -102,24 +95,21 @@ void LogStream::Write(LogKind kind, std::string_view message, std::string_view s
         WriteLine(stderr, {}, kind, message, stackTrace);
     if (state.file)
         WriteLine(state.file, TimeStamp(), kind, message, stackTrace);
-    if (state.delivering > 0 || state.listeners.empty())
+    if (state.delivering > 0 || state.listeners.Empty())
         return;
-
-    // Listeners may add or remove listeners while being called: walk a snapshot, skip those that
-    // were removed meanwhile, and leave those added meanwhile for the next message.
-    const std::vector<ListenerEntry> snapshot = state.listeners;
     ++state.delivering;
-    for (const ListenerEntry& entry : snapshot) {
-        bool stillListening = false;
-        for (const ListenerEntry& live : state.listeners)
-            if (live.handle == entry.handle) {
-                stillListening = true;
-                break;
-            }
-        if (!stillListening)
-            continue;
+    state.listeners.Emit(message, stackTrace, kind);
+    --state.delivering;
+}
+
+Connection LogStream::AddListener(LogListener listener) {
+    if (!listener)
+        return {};
+    return State().listeners.Connect([listener = std::move(listener)](std::string_view message,
+                                                                      std::string_view stackTrace,
+                                                                      LogKind kind) {
         try {
-            (*entry.fn)(message, stackTrace, kind);
+            listener(message, stackTrace, kind);
         } catch (const std::exception& e) {
             if (ToConsole(LogKind::Exception))
                 WriteLine(stderr, {}, LogKind::Exception, fmt::format("log listener failed: {}", e.what()),
@@ -128,20 +118,7 @@ void LogStream::Write(LogKind kind, std::string_view message, std::string_view s
             if (ToConsole(LogKind::Exception))
                 WriteLine(stderr, {}, LogKind::Exception, "log listener failed", {});
         }
-    }
-    --state.delivering;
-}
-
-int LogStream::AddListener(LogListener listener) {
-    LogState& state = State();
-    const int handle = state.nextHandle++;
-    state.listeners.push_back({handle, std::make_shared<LogListener>(std::move(listener))});
-    return handle;
-}
-
-void LogStream::RemoveListener(int handle) {
-    auto& listeners = State().listeners;
-    std::erase_if(listeners, [handle](const ListenerEntry& e) { return e.handle == handle; });
+    });
 }
 
 void LogStream::SetFile(const std::filesystem::path& file) {

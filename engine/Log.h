@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/Connection.h"
+
 #include <cstdint>
 #include <exception>
 #include <filesystem>
@@ -27,13 +29,13 @@ class LogStream {
 public:
     /// Writes one message to standard error, the log file and every listener, in that order.
     static void Write(LogKind kind, std::string_view message, std::string_view stackTrace = {});
-    /// Adds a listener; returns a handle for RemoveListener.
-    static int AddListener(LogListener listener);
-    /// Removes a listener added before; unknown handles are ignored. Listeners may add and remove
-    /// listeners while being called: one removed meanwhile is not called any more, one added
-    /// meanwhile first hears the next message. What a listener itself writes reaches standard
-    /// error and the file but no listener.
-    static void RemoveListener(int handle);
+    /// Adds a listener, called after those added before it, for as long as the returned
+    /// connection lives. Listeners may add and disconnect listeners while being called: one
+    /// disconnected meanwhile is not called any more, one added meanwhile first hears the next
+    /// message. What a listener itself writes reaches standard error and the file but no
+    /// listener; a listener that throws is reported on standard error, and the others still hear
+    /// the message.
+    [[nodiscard]] static Connection AddListener(LogListener listener);
     /// Appends every later message to this file (created if missing); an empty path closes it.
     static void SetFile(const std::filesystem::path& file);
     /// The log file in use, or an empty path.

@@ -61,8 +61,7 @@ void LogCollect::Awake() {
 }
 
 void LogCollect::OnDestroy() {
-    eng::LogStream::RemoveListener(listener_);
-    listener_ = 0;
+    listener_.Disconnect();
     if (flights_)
         flights_->SayDropped();
     flights_.reset();
@@ -77,7 +76,6 @@ void LogCollect::Initialize(bool on) {
     tempLog.clear();
     flights_ = std::make_shared<Flights>();
     url_ = LogEndpoint(HostSetting, ErrorPath, "error reporting");
-    eng::LogStream::RemoveListener(listener_);
     listener_ = eng::LogStream::AddListener(HandleMessage);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/Connection.h"
 #include "engine/Log.h"
 #include "engine/Scene.h"
 
@@ -61,7 +62,7 @@ private:
     struct Flights;
     static void Send(const std::string& report);
 
-    inline static int listener_ = 0;
+    inline static eng::Connection listener_;
     /// The error endpoint with its path; empty while error reports are off.
     inline static std::string url_;
     inline static std::shared_ptr<Flights> flights_;

@@ -1,5 +1,6 @@
 #include "core/PoolsMgr.h"
 
+#include "engine/Connection.h"
 #include "engine/Log.h"
 
 #include <gtest/gtest.h>
@@ -30,9 +31,8 @@ struct Warnings {
                     seen.emplace_back(message);
             });
     }
-    ~Warnings() { eng::LogStream::RemoveListener(handle); }
-    int handle;
     std::vector<std::string> seen;
+    eng::Connection handle;
 };
 
 TEST(PoolsMgr, ConstructsOnEmptyPoolAndHandsTheReturnedInstanceOutAgain) {

@@ -2,6 +2,7 @@
 
 #include "data/TableBase.h"
 #include "data/TableLoader.h"
+#include "engine/Connection.h"
 #include "engine/Log.h"
 
 #include <array>
@@ -33,7 +34,6 @@ public:
                     errors_.emplace_back(message);
             });
     }
-    ~ErrorLog() { eng::LogStream::RemoveListener(handle_); }
     ErrorLog(const ErrorLog&) = delete;
     ErrorLog& operator=(const ErrorLog&) = delete;
 
@@ -41,8 +41,8 @@ public:
     void Clear() { errors_.clear(); }
 
 private:
-    int handle_ = 0;
     std::vector<std::string> errors_;
+    eng::Connection handle_;
 };
 
 // A record with the column shape of the face part table.

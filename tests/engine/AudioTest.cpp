@@ -1,5 +1,6 @@
 #include "engine/Audio.h"
 
+#include "engine/Connection.h"
 #include "engine/Log.h"
 #include "engine/Player.h"
 #include "engine/Resources.h"
@@ -36,7 +37,7 @@ protected:
     }
     void TearDown() override {
         Audio::Close();
-        eng::LogStream::RemoveListener(listener_);
+        listener_.Disconnect();
         eng::Resources::SetRoot(previousRoot_);
         std::filesystem::remove_all(root_);
         eng::LogStream::SetQuiet(false);
@@ -46,7 +47,7 @@ protected:
     }
 
     std::filesystem::path root_, previousRoot_;
-    int listener_ = 0;
+    eng::Connection listener_;
     std::vector<std::string> logged_;
 };
 

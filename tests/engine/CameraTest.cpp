@@ -164,7 +164,7 @@ TEST_F(CameraRendering, PostRenderStepsMayRemoveThemselves) {
 
 TEST_F(CameraRendering, AFailingDrawerIsLoggedAndTheFrameGoesOn) {
     std::vector<std::string> errors;
-    const int listener =
+    eng::Connection listener =
         eng::LogStream::AddListener([&](std::string_view message, std::string_view, eng::LogKind kind) {
             if (kind == eng::LogKind::Exception)
                 errors.emplace_back(message);
@@ -175,7 +175,7 @@ TEST_F(CameraRendering, AFailingDrawerIsLoggedAndTheFrameGoesOn) {
     b.SetDepth(1);
     drawer.throwOn = "a";
     EXPECT_NO_THROW(Camera::RenderAll());
-    eng::LogStream::RemoveListener(listener);
+    listener.Disconnect();
     EXPECT_EQ(drawer.log, (std::vector<std::string>{"draw a", "draw b", "end"}));
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_NE(errors[0].find("broken"), std::string::npos);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/Connection.h"
 #include "engine/Log.h"
 
 #include <string>
@@ -13,13 +14,13 @@ class LogCapture {
 public:
     LogCapture() {
         eng::LogStream::SetQuiet(true);
-        handle_ = eng::LogStream::AddListener(
+        listener_ = eng::LogStream::AddListener(
             [this](std::string_view message, std::string_view, eng::LogKind kind) {
                 messages.emplace_back(kind, std::string(message));
             });
     }
     ~LogCapture() {
-        eng::LogStream::RemoveListener(handle_);
+        listener_.Disconnect();
         eng::LogStream::SetQuiet(false);
     }
     LogCapture(const LogCapture&) = delete;
@@ -36,7 +37,7 @@ public:
     std::vector<std::pair<eng::LogKind, std::string>> messages;
 
 private:
-    int handle_ = 0;
+    eng::Connection listener_;
 };
 
 } // namespace mivo::test

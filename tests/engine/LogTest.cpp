@@ -1,5 +1,6 @@
 #include "engine/Log.h"
 
+#include "engine/Connection.h"
 #include "tests/engine/LogCapture.h"
 #include "tests/support/TempDataDir.h"
 
@@ -53,15 +54,15 @@ TEST(LogStream, NumbersItsKindsAsThePlatformDoes) {
 TEST(LogStream, ListenersHearTheStackTraceAndMayChangeTheListenersWhileCalled) {
     eng::LogStream::SetQuiet(true);
     std::vector<Heard> heard;
-    int second = 0;
-    int late = 0;
-    const int first =
+    eng::Connection second;
+    eng::Connection late;
+    eng::Connection first =
         eng::LogStream::AddListener([&](std::string_view message, std::string_view trace, eng::LogKind) {
             heard.push_back({"first", std::string(message) + "|" + std::string(trace)});
             if (message == "one") {
-                // Removing a listener that has not been called yet silences it for this message;
-                // one added now first hears the next message.
-                eng::LogStream::RemoveListener(second);
+                // Disconnecting a listener that has not been called yet silences it for this
+                // message; one added now first hears the next message.
+                second.Disconnect();
                 late = eng::LogStream::AddListener([&](std::string_view m, std::string_view, eng::LogKind) {
                     heard.push_back({"late", std::string(m)});
                 });
@@ -73,9 +74,8 @@ TEST(LogStream, ListenersHearTheStackTraceAndMayChangeTheListenersWhileCalled) {
 
     eng::LogStream::Write(eng::LogKind::Error, "one", "trace");
     eng::LogStream::Write(eng::LogKind::Log, "two");
-    eng::LogStream::RemoveListener(first);
-    eng::LogStream::RemoveListener(late);
-    eng::LogStream::RemoveListener(12345);
+    first.Disconnect();
+    late.Disconnect();
     eng::LogStream::Write(eng::LogKind::Log, "three");
     eng::LogStream::SetQuiet(false);
 
@@ -89,13 +89,13 @@ TEST(LogStream, WhatAListenerLogsDoesNotComeBackToTheListeners) {
     eng::LogStream::SetFile(file);
     eng::LogStream::SetQuiet(true);
     int calls = 0;
-    const int handle =
+    eng::Connection listener =
         eng::LogStream::AddListener([&](std::string_view message, std::string_view, eng::LogKind) {
             ++calls;
             eng::LogError(std::string("reporting failed for ") + std::string(message));
         });
     eng::LogError("original");
-    eng::LogStream::RemoveListener(handle);
+    listener.Disconnect();
     eng::LogStream::SetQuiet(false);
     eng::LogStream::SetFile({});
 
@@ -171,13 +171,16 @@ TEST(LogStream, TheConsoleCanBeLeftToWarningsAndErrorsWhileTheFileHearsEverythin
 TEST(LogStream, AThrowingListenerDoesNotStopTheOthers) {
     eng::LogStream::SetQuiet(true);
     int heard = 0;
-    const int bad = eng::LogStream::AddListener(
-        [](std::string_view, std::string_view, eng::LogKind) { throw std::runtime_error("listener broke"); });
-    const int good =
-        eng::LogStream::AddListener([&](std::string_view, std::string_view, eng::LogKind) { ++heard; });
-    eng::Log("hello");
-    eng::LogStream::RemoveListener(bad);
-    eng::LogStream::RemoveListener(good);
+    {
+        const eng::Connection bad =
+            eng::LogStream::AddListener([](std::string_view, std::string_view, eng::LogKind) {
+                throw std::runtime_error("listener broke");
+            });
+        const eng::Connection good =
+            eng::LogStream::AddListener([&](std::string_view, std::string_view, eng::LogKind) { ++heard; });
+        eng::Log("hello");
+    }
+    eng::Log("nobody listens");
     eng::LogStream::SetQuiet(false);
     EXPECT_EQ(heard, 1);
 }

@@ -1,5 +1,6 @@
 #include "engine/WebRequest.h"
 
+#include "engine/Connection.h"
 #include "engine/Log.h"
 #include "engine/Player.h"
 #include "engine/PngCodec.h"
@@ -311,7 +312,7 @@ TEST_F(WebRequestTest, CancelledRequestsNeverCallBackAndCallbacksMayStartRequest
 TEST_F(WebRequestTest, ACallbackThatThrowsIsLoggedAndTheOthersStillRun) {
     const auto file = File("a.txt", "a");
     int exceptions = 0;
-    const int listener =
+    eng::Connection listener =
         eng::LogStream::AddListener([&](std::string_view, std::string_view, eng::LogKind kind) {
             if (kind == eng::LogKind::Exception)
                 ++exceptions;
@@ -320,7 +321,7 @@ TEST_F(WebRequestTest, ACallbackThatThrowsIsLoggedAndTheOthersStillRun) {
     eng::WebRequest::Get(FileUrl(file), [](eng::WebResponse&&) { throw std::runtime_error("boom"); });
     eng::WebRequest::Get(FileUrl(file), after.Callback());
     ASSERT_TRUE(RunUntil([&] { return after.calls > 0; }));
-    eng::LogStream::RemoveListener(listener);
+    listener.Disconnect();
     EXPECT_EQ(exceptions, 1);
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/IMsg.h"
 #include "data/PlayerPrefsMgr.h"
+#include "engine/Connection.h"
 #include "engine/Log.h"
 #include "engine/PngCodec.h"
 #include "engine/Texture.h"
@@ -56,7 +57,7 @@ protected:
         utils_->Init();
         native_.ClearCalls();
     }
-    void TearDown() override { eng::LogStream::RemoveListener(errorsListener_); }
+    void TearDown() override { errorsListener_.Disconnect(); }
 
     std::vector<fs::path> AlbumFiles() const {
         std::vector<fs::path> files;
@@ -70,7 +71,7 @@ protected:
     RecordingNative native_;
     AndroidUtils* utils_ = nullptr;
     std::vector<std::string> errors_;
-    int errorsListener_ = 0;
+    eng::Connection errorsListener_;
 };
 
 TEST_F(AndroidUtilsTest, ForwardsEachCommandToItsNativeMethod) {

@@ -66,7 +66,7 @@ protected:
         DesktopUtils::SetMachineIdFile({});
         eng::Application::SetUrlOpener({});
         Msg::PopText = nullptr;
-        eng::LogStream::RemoveListener(listener_);
+        listener_.Disconnect();
         eng::Display::Reset();
     }
 
@@ -93,7 +93,7 @@ protected:
     bool clipboardWorks_ = true;
     bool openerWorks_ = true;
     std::vector<std::string> notices_;
-    int listener_ = 0;
+    eng::Connection listener_;
 };
 
 TEST_F(DesktopUtilsTest, SavesTheAlbumPictureAsAPngNamedByTheTime) {

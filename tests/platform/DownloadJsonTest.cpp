@@ -1,6 +1,7 @@
 #include "platform/DownloadJson.h"
 
 #include "engine/Application.h"
+#include "engine/Connection.h"
 #include "engine/Log.h"
 #include "engine/Player.h"
 #include "engine/PngCodec.h"
@@ -47,7 +48,7 @@ protected:
             });
         engine_.GetScene().CreateObject("main");
     }
-    void TearDown() override { eng::LogStream::RemoveListener(listener_); }
+    void TearDown() override { listener_.Disconnect(); }
 
     // Frames interleaved with yields while the server thread answers; with a deadline so a
     // broken request cannot hang the test.
@@ -82,7 +83,7 @@ protected:
 
     test::SteppedEngine engine_;
     std::vector<std::string> errors_;
-    int listener_ = 0;
+    eng::Connection listener_;
 };
 
 TEST(DownloadJsonAddress, NormalisesToTheAbsoluteForm) {

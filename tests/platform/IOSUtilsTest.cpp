@@ -33,11 +33,11 @@ TEST(IOSUtils, LogsShareOutcomes) {
     test::SteppedEngine engine;
     auto& utils = engine.GetScene().CreateObject("main").AddComponent<IOSUtils>();
     std::vector<std::string> logged;
-    const int listener = eng::LogStream::AddListener(
+    eng::Connection listener = eng::LogStream::AddListener(
         [&](std::string_view message, std::string_view, eng::LogKind) { logged.emplace_back(message); });
     utils.ShareCancel("a");
     utils.ShareSuccess("b");
-    eng::LogStream::RemoveListener(listener);
+    listener.Disconnect();
     EXPECT_EQ(logged, (std::vector<std::string>{"ShareCancel=a", "ShareSuccess=b"}));
 }
 

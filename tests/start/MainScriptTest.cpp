@@ -6,6 +6,7 @@
 #include "core/Msg.h"
 #include "data/PlayerPrefsMgr.h"
 #include "data/TimeMgr.h"
+#include "engine/Connection.h"
 #include "engine/Log.h"
 #include "platform/ISDKUtils.h"
 #include "start/MainRoot.h"
@@ -36,7 +37,7 @@ protected:
         });
     }
     void TearDown() override {
-        eng::LogStream::RemoveListener(errors);
+        errors.Disconnect();
         AppParam::Clear();
     }
     MainRoot* Root() const { return MainScript::iinst != nullptr ? MainScript::iinst->Root_.get() : nullptr; }
@@ -45,7 +46,7 @@ protected:
     eng::GameObject& main = engine.GetScene().CreateObject("main");
     std::vector<std::string> steps;
     std::vector<std::string> errorLog;
-    int errors = 0;
+    eng::Connection errors;
     const test::ScopedOverride<decltype(StartupHooks::MultiTouch)> multiTouch{
         StartupHooks::MultiTouch,
         [this](bool on) { steps.push_back(on ? "multi-touch on" : "multi-touch off"); }};

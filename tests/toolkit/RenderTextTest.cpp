@@ -1,3 +1,4 @@
+#include "engine/Connection.h"
 #include "engine/Log.h"
 #include "engine/RenderTarget.h"
 #include "tests/support/ImageCompare.h"
@@ -232,7 +233,7 @@ TEST_F(TextTest, LabelsMatchTheReference) {
 TEST(Fonts, AMissingDefaultFontFallsBackToSansWithOneLogLine) {
     eng::LogStream::SetQuiet(true);
     std::vector<std::string> warnings;
-    const int listener =
+    eng::Connection listener =
         eng::LogStream::AddListener([&](std::string_view message, std::string_view, eng::LogKind kind) {
             if (kind == eng::LogKind::Warning)
                 warnings.emplace_back(message);
@@ -245,7 +246,7 @@ TEST(Fonts, AMissingDefaultFontFallsBackToSansWithOneLogLine) {
     const tk::FontDescriptionPtr named = fonts.Describe("NOSUCHFAMILY-BOLD", false, 12);
     EXPECT_TRUE(std::string(pango_font_description_get_family(named.get())).starts_with("Sans,"));
     EXPECT_EQ(pango_font_description_get_weight(named.get()), PANGO_WEIGHT_BOLD);
-    eng::LogStream::RemoveListener(listener);
+    listener.Disconnect();
     eng::LogStream::SetQuiet(false);
 
     ASSERT_EQ(warnings.size(), 1u);

@@ -30,7 +30,6 @@ public:
                     warnings.emplace_back(message);
             });
     }
-    ~LogCapture() { eng::LogStream::RemoveListener(handle_); }
     LogCapture(const LogCapture&) = delete;
     LogCapture& operator=(const LogCapture&) = delete;
 
@@ -53,7 +52,7 @@ private:
         }
         return false;
     }
-    int handle_ = 0;
+    eng::Connection handle_;
 };
 
 /// A stage of the design size, stub pictures, no packages, a temporary folder for package

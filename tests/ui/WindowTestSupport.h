@@ -38,13 +38,12 @@ class QuietLog {
 public:
     QuietLog() {
         eng::LogStream::SetQuiet(true);
-        handle_ = eng::LogStream::AddListener(
+        listener_ = eng::LogStream::AddListener(
             [this](std::string_view message, std::string_view, eng::LogKind kind) {
                 if (kind == eng::LogKind::Error || kind == eng::LogKind::Warning)
                     problems.emplace_back(message);
             });
     }
-    ~QuietLog() { eng::LogStream::RemoveListener(handle_); }
     QuietLog(const QuietLog&) = delete;
     QuietLog& operator=(const QuietLog&) = delete;
 
@@ -58,7 +57,7 @@ public:
     std::vector<std::string> problems;
 
 private:
-    int handle_ = 0;
+    eng::Connection listener_;
 };
 
 /// Points the resources at another folder for the lifetime of the object.
