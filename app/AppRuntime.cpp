@@ -123,8 +123,8 @@ AppRuntime::AppRuntime(AppConfig config, std::unique_ptr<eng::Clock> clock) : co
         manualClock_ = manual;
     player_ = std::make_unique<eng::Player>(std::move(clock));
     stage_->Attach(*player_);
-    eng::Camera::InstallRenderStep(*player_);
-    player_->AddStep(eng::FramePhase::Input, [this] {
+    renderStep_ = eng::Camera::InstallRenderStep(*player_);
+    backKeyStep_ = player_->AddStep(eng::FramePhase::Input, [this] {
         if (!backKeyPending_)
             return;
         backKeyPending_ = false;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/Audio.h"
+#include "engine/Connection.h"
 #include "engine/KeyValueStore.h"
 #include "engine/Player.h"
 #include "toolkit/Component.h"
@@ -103,6 +104,9 @@ private:
     eng::ManualClock* manualClock_ = nullptr;
     // Destroyed first: the scene's components reach the stage and the store on their way out.
     std::unique_ptr<eng::Player> player_;
+    // The player's own steps: the cameras' rendering and the back key.
+    eng::Connection renderStep_;
+    eng::Connection backKeyStep_;
     bool started_ = false;
     bool backKeyPending_ = false;
     tk::Ref<tk::Component> shown_;

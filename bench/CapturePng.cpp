@@ -4,6 +4,7 @@
 
 #include "EditorScreen.h"
 #include "engine/Camera.h"
+#include "engine/Connection.h"
 #include "engine/PngCodec.h"
 #include "engine/Texture.h"
 
@@ -27,7 +28,7 @@ constexpr eng::IntRect Area{0, 173, 1080, 1080}; // 120 units down at 1.44 pixel
 struct EditorScene : editorscreen::EditorScreen {
     EditorScene() : EditorScreen([](int i) { return "Label " + std::to_string(i); }) {
         // The capture step of the app: after the capture camera rendered, read and encode.
-        cameras.capture.AddPostRender([this](eng::Camera&) {
+        captureStep = cameras.capture.AddPostRender([this](eng::Camera&) {
             if (!pending)
                 return;
             const auto start = std::chrono::steady_clock::now();
@@ -53,6 +54,7 @@ struct EditorScene : editorscreen::EditorScreen {
     bool pending = false;
     std::vector<std::uint8_t> png;
     double encodeMs = 0;
+    eng::Connection captureStep;
 };
 
 void CaptureFrame(benchmark::State& state) {

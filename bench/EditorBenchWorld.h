@@ -10,6 +10,7 @@
 #include "core/MessageCenter.h"
 #include "engine/Application.h"
 #include "engine/Camera.h"
+#include "engine/Connection.h"
 #include "engine/KeyValueStore.h"
 #include "engine/Log.h"
 #include "engine/Player.h"
@@ -51,10 +52,10 @@ public:
         cameras = std::make_unique<tk::UICameras>();
         cameras->SetScreenSize(width, height);
         renderer = std::make_unique<tk::StageRenderer>(*stage);
-        eng::Camera::InstallRenderStep(*player);
+        renderStep = eng::Camera::InstallRenderStep(*player);
         root = std::make_unique<mivo::UIRoot>();
         root->InitMgr();
-        player->AddStep(eng::FramePhase::Update, [this] { root->OnUpdate(16); });
+        rootStep = player->AddStep(eng::FramePhase::Update, [this] { root->OnUpdate(16); });
         capture = &player->GetScene().CreateObject("Capture").AddComponent<mivo::Capture>();
         capture->SetCamera(&cameras->capture);
         mivo::GameParams::Clear();
@@ -86,6 +87,8 @@ public:
     std::unique_ptr<tk::StageRenderer> renderer;
     std::unique_ptr<mivo::UIRoot> root;
     mivo::Capture* capture = nullptr;
+    eng::Connection renderStep;
+    eng::Connection rootStep;
 
 private:
     static std::filesystem::path MakeDir() {

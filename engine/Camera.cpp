@@ -95,29 +95,16 @@ void Camera::SetEnabled(bool enabled) {
     }
 }
 
-int Camera::AddPostRender(std::function<void(Camera&)> step) {
-    const int handle = nextHandle_++;
-    postSteps_.push_back({handle, std::move(step)});
-    return handle;
-}
-
-void Camera::RemovePostRender(int handle) {
-    // Only clear the slot: the list may be being walked right now.
-    for (auto& step : postSteps_)
-        if (step.handle == handle)
-            step.fn = nullptr;
+Connection Camera::AddPostRender(std::function<void(Camera&)> step) {
+    if (!step)
+        return {};
+    return postRender_.Connect([context = "Camera " + name_ + ": post-render step", step = std::move(step)](
+                                   Camera& camera) { CallGuarded(context, [&] { step(camera); }); });
 }
 
 void Camera::RunPostRender() {
-    for (std::size_t i = 0; i < postSteps_.size(); ++i) {
-        if (!postSteps_[i].fn)
-            continue;
-        auto fn = postSteps_[i].fn; // the step may remove itself or add others
-        CallGuarded("Camera " + name_ + ": post-render step", [&] { fn(*this); });
-        if (!IsLive(this))
-            return;
-    }
-    std::erase_if(postSteps_, [](const PostStep& s) { return !s.fn; });
+    // A step may destroy the camera; the signal then ends the run, so nothing follows it here.
+    postRender_.Emit(*this);
 }
 
 std::vector<Camera*> Camera::AllCameras() {
@@ -227,7 +214,7 @@ void Camera::RenderAll() {
     }
 }
 
-int Camera::InstallRenderStep(Player& player) {
+Connection Camera::InstallRenderStep(Player& player) {
     return player.AddStep(FramePhase::Render, [] { RenderAll(); });
 }
 

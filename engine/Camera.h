@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/Connection.h"
+#include "engine/Signal.h"
 #include "engine/Texture.h"
 
 #include <cstdint>
@@ -78,10 +80,12 @@ public:
     void SetEnabled(bool enabled);
 
     /// Adds a step that runs after each render of this camera (with its target as the active
-    /// read source); returns a handle for RemovePostRender.
-    int AddPostRender(std::function<void(Camera&)> step);
-    /// Removes a post-render step; safe to call from inside one.
-    void RemovePostRender(int handle);
+    /// read source), after the steps added before it, for as long as the returned connection
+    /// lives (or the camera). A step may disconnect steps, its own included (they are not run
+    /// again, not even later in the same render), add steps (they first run at the next
+    /// render) and destroy the camera (the steps after it are not run). A step that throws is
+    /// logged, and the others still run.
+    [[nodiscard]] Connection AddPostRender(std::function<void(Camera&)> step);
 
     /// Grows whenever a setting that changes the picture changes.
     std::uint64_t Revision() const { return revision_; }
@@ -100,18 +104,15 @@ public:
     /// Renders every enabled camera in depth order, running each one's post-render steps
     /// right after it, then tells the drawers that the frame is done.
     static void RenderAll();
-    /// Hooks RenderAll into the Render phase of a player's frames; returns the step's handle.
-    static int InstallRenderStep(Player& player);
+    /// Hooks RenderAll into the Render phase of a player's frames, for as long as the returned
+    /// connection lives.
+    [[nodiscard]] static Connection InstallRenderStep(Player& player);
 
 private:
     friend class RenderTarget;
     /// Called by a render target that is going away: cameras rendering into it stop.
     static void ForgetTarget(const RenderTarget* target);
 
-    struct PostStep {
-        int handle;
-        std::function<void(Camera&)> fn;
-    };
     void RunPostRender();
     /// The cameras in drawing order (depth, then creation), into `out`.
     static void SortedCameras(std::vector<Camera*>& out);
@@ -126,8 +127,7 @@ private:
     bool enabled_ = true;
     std::uint64_t order_;
     std::uint64_t revision_ = 1;
-    std::vector<PostStep> postSteps_;
-    int nextHandle_ = 1;
+    Signal<Camera&> postRender_;
 
     // What the last render left behind, to tell whether the next one can be skipped.
     std::uint64_t renderedRevision_ = 0;

@@ -65,7 +65,8 @@ Player::~Player() {
     // Components may still reach the player from OnDestroy, so the scene goes first.
     scene_.Clear();
     endOfFrame_.clear();
-    steps_.clear();
+    for (Signal<>& steps : steps_)
+        steps.DisconnectAll();
     const bool wasCurrent = Current() == this;
     std::erase(livePlayers, this);
     if (wasCurrent)
@@ -76,19 +77,11 @@ Player* Player::Current() {
     return livePlayers.empty() ? nullptr : livePlayers.back();
 }
 
-int Player::AddStep(FramePhase phase, std::function<void()> step) {
-    const int handle = nextHandle_++;
-    steps_.push_back(std::make_unique<Step>(Step{handle, phase, std::move(step)}));
-    return handle;
-}
-
-void Player::RemoveStep(int handle) {
-    for (auto& s : steps_)
-        if (s->handle == handle)
-            s->removed = true;
-    // A step may remove itself: its closure is only destroyed once no step is running.
-    if (runningSteps_ == 0)
-        std::erase_if(steps_, [](const std::unique_ptr<Step>& s) { return s->removed; });
+Connection Player::AddStep(FramePhase phase, std::function<void()> step) {
+    if (!step)
+        return {};
+    return StepsOf(phase).Connect(
+        [context = PhaseName(phase), step = std::move(step)] { CallGuarded(context, step); });
 }
 
 void Player::AtEndOfFrame(std::function<void()> fn) {
@@ -96,18 +89,7 @@ void Player::AtEndOfFrame(std::function<void()> fn) {
 }
 
 void Player::RunPhase(FramePhase phase) {
-    ++runningSteps_;
-    // Steps added during this phase first run in the next frame; steps added for a later phase
-    // run in this one.
-    const std::size_t count = steps_.size();
-    for (std::size_t i = 0; i < count; ++i) {
-        Step* s = steps_[i].get();
-        if (!s->removed && s->phase == phase && s->fn)
-            CallGuarded(PhaseName(phase), s->fn);
-    }
-    --runningSteps_;
-    if (runningSteps_ == 0)
-        std::erase_if(steps_, [](const std::unique_ptr<Step>& s) { return s->removed; });
+    StepsOf(phase).Emit();
 }
 
 void Player::RunEndOfFrame() {

@@ -1,9 +1,12 @@
 #pragma once
 
-#include "engine/Lifetime.h"
+#include "engine/Connection.h"
 #include "engine/Scene.h"
+#include "engine/Signal.h"
 
+#include <array>
 #include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -48,6 +51,8 @@ private:
 
 /// Phases of a frame, in the order they run.
 enum class FramePhase : std::uint8_t { Input, Update, LateUpdate, Render, PostRender, EndOfFrame };
+/// Number of frame phases.
+inline constexpr std::size_t FramePhaseCount = static_cast<std::size_t>(FramePhase::EndOfFrame) + 1;
 
 /// Runs frames: input, component updates in creation order, rendering of every camera,
 /// post-render steps, and the end-of-frame sweep.
@@ -60,20 +65,17 @@ public:
 
     /// The running player, or null.
     static Player* Current();
-    /// Tells whether this player still exists, for services whose steps outlive a frame; a
-    /// new player may later sit at the same address.
-    Lifetime::Observer Watch() const { return lifetime_.Watch(); }
-
     /// The scene this player runs.
     Scene& GetScene() { return scene_; }
     /// The frame clock.
     Clock& GetClock() { return *clock_; }
 
-    /// Adds a step run in `phase` of every frame, after the steps added before it; returns a
-    /// handle for RemoveStep.
-    int AddStep(FramePhase phase, std::function<void()> step);
-    /// Removes a step; safe to call from inside a step.
-    void RemoveStep(int handle);
+    /// Adds a step run in `phase` of every frame, after the steps added before it, for as long
+    /// as the returned connection lives (or the player). A step may add steps and disconnect
+    /// any, its own included: one disconnected is not run again, not even later in the same
+    /// phase; one added while its phase runs first runs in the next frame, one added for a
+    /// later phase runs in this frame. A step that throws is logged, and the frame goes on.
+    [[nodiscard]] Connection AddStep(FramePhase phase, std::function<void()> step);
     /// Runs `fn` once at the end of the current frame (or the next one, outside a frame).
     void AtEndOfFrame(std::function<void()> fn);
 
@@ -98,27 +100,19 @@ public:
     bool QuitRequested() const { return quitRequested_; }
 
 private:
-    struct Step {
-        int handle;
-        FramePhase phase;
-        std::function<void()> fn;
-        bool removed = false;
-    };
+    Signal<>& StepsOf(FramePhase phase) { return steps_[static_cast<std::size_t>(phase)]; }
     void RunPhase(FramePhase phase);
     void RunEndOfFrame();
 
     std::unique_ptr<Clock> clock_;
     Scene scene_;
-    // Steps live behind pointers so that a step may add steps while it runs.
-    std::vector<std::unique_ptr<Step>> steps_;
+    // The steps of each phase, in the order the phases run.
+    std::array<Signal<>, FramePhaseCount> steps_;
     std::vector<std::function<void()>> endOfFrame_;
-    int nextHandle_ = 1;
-    int runningSteps_ = 0;
     bool inFrame_ = false;
     bool quitRequested_ = false;
     bool focused_ = true;
     bool paused_ = false;
-    Lifetime lifetime_;
 };
 
 } // namespace eng

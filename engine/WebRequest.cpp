@@ -150,19 +150,16 @@ private:
         Player* player = Player::Current();
         if (!player)
             return false;
-        if (!attachment_.Expired() && player_ == player)
+        if (pumpStep_.Connected() && player_ == player)
             return true;
-        if (!attachment_.Expired())
-            player_->RemoveStep(stepHandle_);
         DropAll();
-        attachment_ = player->Watch();
         player_ = player;
-        stepHandle_ = player->AddStep(FramePhase::Update, [this] { Pump(); });
+        pumpStep_ = player->AddStep(FramePhase::Update, [this] { Pump(); });
         return true;
     }
 
     void DropIfDetached() {
-        if (attachment_.Expired() && !transfers_.empty())
+        if (!pumpStep_.Connected() && !transfers_.empty())
             DropAll();
     }
 
@@ -347,10 +344,9 @@ private:
 
     CURLM* multi_ = nullptr;
     std::vector<std::unique_ptr<Transfer>> transfers_;
-    // The player the pump step is attached to.
-    Lifetime::Observer attachment_;
+    // The player the pump step is attached to; the step is connected while that player lives.
     Player* player_ = nullptr;
-    int stepHandle_ = 0;
+    Connection pumpStep_;
     WebRequestId nextId_ = 1;
 };
 

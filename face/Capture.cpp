@@ -4,7 +4,6 @@
 #include "engine/Log.h"
 #include "engine/RenderTarget.h"
 
-#include <algorithm>
 #include <string>
 
 namespace mivo {
@@ -56,7 +55,7 @@ void Capture::Connect() {
                 break;
             }
     }
-    if (cropCamera == nullptr || postRender_ != 0)
+    if (cropCamera == nullptr || postRender_.Connected())
         return;
     renderTexture = cropCamera->TargetTexture();
     postRender_ = cropCamera->AddPostRender([this](eng::Camera&) { OnCameraRendered(); });
@@ -64,13 +63,9 @@ void Capture::Connect() {
 }
 
 void Capture::Disconnect() {
-    if (cropCamera == nullptr)
-        return;
-    // The camera may be gone already when the scene is torn down after the cameras.
-    const auto cameras = eng::Camera::AllCameras();
-    if (std::find(cameras.begin(), cameras.end(), cropCamera) != cameras.end() && postRender_ != 0)
-        cropCamera->RemovePostRender(postRender_);
-    postRender_ = 0;
+    // The camera may be gone already when the scene is torn down after the cameras; the
+    // connection then does nothing.
+    postRender_.Disconnect();
     cropCamera = nullptr;
     renderTexture = nullptr;
 }

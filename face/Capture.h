@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/Connection.h"
 #include "engine/Scene.h"
 #include "engine/Texture.h"
 
@@ -57,7 +58,7 @@ private:
     void Disconnect();
     void OnCameraRendered();
 
-    int postRender_ = 0;
+    eng::Connection postRender_;
 };
 
 } // namespace mivo

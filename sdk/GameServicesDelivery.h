@@ -1,10 +1,10 @@
 #pragma once
 
+#include "engine/Connection.h"
 #include "sdk/AdEventQueue.h"
 
 #include <cstddef>
 #include <functional>
-#include <memory>
 
 namespace eng {
 class Player;
@@ -19,7 +19,6 @@ namespace sdk {
 class GameServicesDelivery {
 public:
     GameServicesDelivery() = default;
-    ~GameServicesDelivery();
     GameServicesDelivery(const GameServicesDelivery&) = delete;
     GameServicesDelivery& operator=(const GameServicesDelivery&) = delete;
 
@@ -34,10 +33,9 @@ private:
     void Attach();
 
     AdEventQueue queue_;
+    // The player that delivers; its step is connected while that player lives.
     eng::Player* player_ = nullptr;
-    int step_ = 0;
-    // Held by the frame step: it expires when the player goes, with its steps.
-    std::weak_ptr<char> attachment_;
+    eng::Connection step_;
 };
 
 } // namespace sdk

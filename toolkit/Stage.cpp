@@ -172,8 +172,9 @@ Stage::Stage() : root_(std::make_unique<StageRoot>(*this)) {
 }
 
 Stage::~Stage() {
-    if (detach_)
-        detach_();
+    // No frame step may reach the stage while it is torn down.
+    inputStep_.Disconnect();
+    updateStep_.Disconnect();
     for (PinchGesture* gesture : gestures_)
         gesture->Detach();
     tweener_.Clear();
@@ -476,12 +477,6 @@ bool Stage::ShowsOnLayers(std::uint32_t layerMask) const {
         if (tk::ShowsOnLayers(*root.ChildAt(i), layerMask, defaultLayer_))
             return true;
     return false;
-}
-
-void Stage::SetDetach(std::function<void()> detach) {
-    if (detach_)
-        detach_();
-    detach_ = std::move(detach);
 }
 
 void Stage::AddGesture(PinchGesture* gesture) {

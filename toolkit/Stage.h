@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/Connection.h"
 #include "toolkit/Component.h"
 #include "toolkit/Tween.h"
 
@@ -122,11 +123,9 @@ public:
     EventSlot onTouchEnd;
 
     /// Runs ProcessInput in the player's input phase and Update(unscaled frame time) in its
-    /// update phase, until the stage is destroyed.
+    /// update phase, until the stage or the player is destroyed or the stage is attached again.
     void Attach(eng::Player& player);
 
-    /// Used by Attach: what undoes the attachment when the stage goes (or is attached again).
-    void SetDetach(std::function<void()> detach);
     /// Used by pinch recognisers.
     void AddGesture(PinchGesture* gesture);
     void RemoveGesture(PinchGesture* gesture);
@@ -163,7 +162,9 @@ private:
     std::vector<RawWheel> wheels_;
     std::vector<TouchRecord> touches_;
     std::vector<PinchGesture*> gestures_;
-    std::function<void()> detach_;
+    // The steps of the player the stage is attached to.
+    eng::Connection inputStep_;
+    eng::Connection updateStep_;
 };
 
 } // namespace tk

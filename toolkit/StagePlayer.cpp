@@ -8,17 +8,9 @@
 namespace tk {
 
 void Stage::Attach(eng::Player& player) {
-    const int input = player.AddStep(eng::FramePhase::Input, [this] { ProcessInput(); });
+    inputStep_ = player.AddStep(eng::FramePhase::Input, [this] { ProcessInput(); });
     // The UI keeps animating while scaled time is paused, as a pause window needs.
-    const int update =
-        player.AddStep(eng::FramePhase::Update, [this] { Update(eng::Time::unscaledDeltaTime()); });
-    eng::Player* attached = &player;
-    SetDetach([attached, input, update] {
-        if (eng::Player::Current() != attached)
-            return; // the player went first and took its steps with it
-        attached->RemoveStep(input);
-        attached->RemoveStep(update);
-    });
+    updateStep_ = player.AddStep(eng::FramePhase::Update, [this] { Update(eng::Time::unscaledDeltaTime()); });
 }
 
 } // namespace tk

@@ -39,7 +39,7 @@ protected:
             recorder->Listen(id);
         shop.InitMgr();
         flights.InitMgr();
-        engine.GetPlayer().AddStep(eng::FramePhase::Update, [this] { flights.OnUpdate(16); });
+        flightsStep_ = engine.GetPlayer().AddStep(eng::FramePhase::Update, [this] { flights.OnUpdate(16); });
     }
     ~CoinWindowsTest() override {
         Finger::Stop();
@@ -74,6 +74,7 @@ protected:
 private:
     int savedVideos_;
     std::function<void()> savedStop_;
+    eng::Connection flightsStep_;
 };
 
 TEST_F(CoinWindowsTest, ANewInstallHoldsAHundredCoinsAndEveryChangeIsStoredAnnouncedAndCounted) {

@@ -35,7 +35,7 @@ class BeizerTest : public test::EffectsTest {
 protected:
     BeizerTest() {
         mgr.InitMgr();
-        engine.GetPlayer().AddStep(eng::FramePhase::Update, [this] { mgr.OnUpdate(16); });
+        step_ = engine.GetPlayer().AddStep(eng::FramePhase::Update, [this] { mgr.OnUpdate(16); });
         icon = stage.Root().AddChild(std::make_unique<tk::Image>());
         icon->SetSize({60, 60});
         icon->SetPivot({0.5f, 0.5f}, tk::PivotMode::Anchor);
@@ -51,6 +51,9 @@ protected:
 
     BeizerMgr mgr;
     tk::Image* icon = nullptr;
+
+private:
+    eng::Connection step_;
 };
 
 TEST_F(BeizerTest, ACountOfEightFliesNineCoinsAndCallsBackWhenTheNinthLands) {

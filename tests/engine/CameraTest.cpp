@@ -1,10 +1,12 @@
 #include "engine/Camera.h"
 
+#include "engine/Connection.h"
 #include "engine/Log.h"
 #include "engine/Player.h"
 #include "engine/RenderTarget.h"
 
 #include <gtest/gtest.h>
+#include <memory>
 #include <stdexcept>
 
 namespace {
@@ -50,11 +52,12 @@ TEST_F(CameraRendering, RendersInDepthOrderAndRunsEachPostRenderRightAfterItsCam
     ui.SetDepth(0);
     capture.SetDepth(-1);
     overlay.SetDepth(0); // same depth as ui: creation order decides
-    capture.AddPostRender([&](Camera& c) {
+    const eng::Connection capturePost = capture.AddPostRender([&](Camera& c) {
         drawer.log.push_back("post " + c.Name());
         EXPECT_EQ(RenderTarget::Active(), &offscreen) << "its target is the read source";
     });
-    ui.AddPostRender([&](Camera& c) { drawer.log.push_back("post " + c.Name()); });
+    const eng::Connection uiPost =
+        ui.AddPostRender([&](Camera& c) { drawer.log.push_back("post " + c.Name()); });
 
     Camera::RenderAll();
     EXPECT_EQ(drawer.log, (std::vector<std::string>{"draw capture", "post capture", "draw ui", "post ui",
@@ -67,7 +70,7 @@ TEST_F(CameraRendering, SkipsDrawingWhenNothingChangedButStillRunsPostRender) {
     cam.SetTargetTexture(&offscreen);
     cam.SetBackgroundColor({1, 0, 0, 1});
     int posts = 0;
-    cam.AddPostRender([&](Camera&) { ++posts; });
+    const eng::Connection post = cam.AddPostRender([&](Camera&) { ++posts; });
 
     Camera::RenderAll();
     Camera::RenderAll();
@@ -136,7 +139,7 @@ TEST_F(CameraRendering, DisabledCamerasNeitherDrawNorRunPostRender) {
     Camera cam("cam");
     cam.SetTargetTexture(&offscreen);
     int posts = 0;
-    cam.AddPostRender([&](Camera&) { ++posts; });
+    const eng::Connection post = cam.AddPostRender([&](Camera&) { ++posts; });
     cam.SetEnabled(false);
     Camera::RenderAll();
     EXPECT_EQ(posts, 0);
@@ -146,20 +149,28 @@ TEST_F(CameraRendering, DisabledCamerasNeitherDrawNorRunPostRender) {
     EXPECT_EQ(posts, 1);
 }
 
-TEST_F(CameraRendering, PostRenderStepsMayRemoveThemselves) {
+TEST_F(CameraRendering, PostRenderStepsMayDisconnectThemselvesOrDestroyTheirCamera) {
     Camera cam("cam");
     cam.SetTargetTexture(&offscreen);
     int once = 0, always = 0;
-    int handle = 0;
-    handle = cam.AddPostRender([&](Camera& c) {
+    eng::Connection onceStep = cam.AddPostRender([&](Camera&) {
         ++once;
-        c.RemovePostRender(handle);
+        onceStep.Disconnect();
     });
-    cam.AddPostRender([&](Camera&) { ++always; });
+    const eng::Connection alwaysStep = cam.AddPostRender([&](Camera&) { ++always; });
+
+    auto doomed = std::make_unique<Camera>("doomed");
+    doomed->SetTargetTexture(&screen);
+    int afterDestroyed = 0;
+    const eng::Connection destroying = doomed->AddPostRender([&](Camera&) { doomed.reset(); });
+    const eng::Connection later = doomed->AddPostRender([&](Camera&) { ++afterDestroyed; });
     for (int i = 0; i < 3; ++i)
         Camera::RenderAll();
     EXPECT_EQ(once, 1);
     EXPECT_EQ(always, 3);
+    EXPECT_EQ(doomed, nullptr);
+    EXPECT_EQ(afterDestroyed, 0);
+    EXPECT_FALSE(later.Connected());
 }
 
 TEST_F(CameraRendering, AFailingDrawerIsLoggedAndTheFrameGoesOn) {
@@ -196,11 +207,13 @@ TEST_F(CameraRendering, TheRenderStepRunsCamerasInThePlayersRenderPhase) {
     eng::Player player(std::make_unique<eng::ManualClock>());
     Camera cam("cam");
     cam.SetTargetTexture(&offscreen);
-    Camera::InstallRenderStep(player);
+    const eng::Connection render = Camera::InstallRenderStep(player);
     std::vector<std::string> order;
-    player.AddStep(eng::FramePhase::Update, [&] { order.push_back("update"); });
-    cam.AddPostRender([&](Camera&) { order.push_back("camera"); });
-    player.AddStep(eng::FramePhase::PostRender, [&] { order.push_back("post-render"); });
+    const eng::Connection update =
+        player.AddStep(eng::FramePhase::Update, [&] { order.push_back("update"); });
+    const eng::Connection camera = cam.AddPostRender([&](Camera&) { order.push_back("camera"); });
+    const eng::Connection postRender =
+        player.AddStep(eng::FramePhase::PostRender, [&] { order.push_back("post-render"); });
     player.StepFrames(std::chrono::milliseconds(16), 2);
     EXPECT_EQ(order, (std::vector<std::string>{"update", "camera", "post-render", "update", "camera",
                                                "post-render"}));

@@ -1,6 +1,7 @@
 #include "engine/Player.h"
 
 #include "engine/Application.h"
+#include "engine/Connection.h"
 #include "engine/Time.h"
 #include "tests/engine/LogCapture.h"
 #include "tests/support/SteppedEngine.h"
@@ -8,6 +9,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <string>
+#include <utility>
 #include <vector>
 
 using namespace std::chrono_literals;
@@ -42,22 +44,24 @@ TEST(Player, RunsTheFramePhasesInTheirFixedOrder) {
     Journal journal;
     mivo::test::SteppedEngine engine;
     eng::Player& player = engine.GetPlayer();
+    std::vector<eng::Connection> steps;
     // Added out of order on purpose: the phase decides, not the order of adding.
-    player.AddStep(eng::FramePhase::EndOfFrame, [&] { journal.push_back("endofframe"); });
-    player.AddStep(eng::FramePhase::PostRender, [&] { journal.push_back("postrender"); });
-    player.AddStep(eng::FramePhase::Render, [&] { journal.push_back("render"); });
-    player.AddStep(eng::FramePhase::LateUpdate, [&] { journal.push_back("lateupdate"); });
-    player.AddStep(eng::FramePhase::Update, [&] { journal.push_back("update"); });
-    player.AddStep(eng::FramePhase::Input, [&] { journal.push_back("input"); });
+    for (const auto& [phase, name] : {std::pair{eng::FramePhase::EndOfFrame, "endofframe"},
+                                      {eng::FramePhase::PostRender, "postrender"},
+                                      {eng::FramePhase::Render, "render"},
+                                      {eng::FramePhase::LateUpdate, "lateupdate"},
+                                      {eng::FramePhase::Update, "update"},
+                                      {eng::FramePhase::Input, "input"}})
+        steps.push_back(player.AddStep(phase, [&journal, name] { journal.push_back(name); }));
     auto& object = engine.GetScene().CreateObject("main");
     object.AddComponent<PhaseWitness>(journal);
     auto& doomed = object.AddComponent<DoomedWitness>(journal);
-    player.AddStep(eng::FramePhase::Update, [&] {
+    steps.push_back(player.AddStep(eng::FramePhase::Update, [&] {
         if (object.GetComponent<DoomedWitness>()) {
             object.DestroyComponent(doomed);
             player.AtEndOfFrame([&] { journal.push_back("atend"); });
         }
-    });
+    }));
 
     engine.StepFrames(16ms);
     EXPECT_THAT(journal,
@@ -65,25 +69,25 @@ TEST(Player, RunsTheFramePhasesInTheirFixedOrder) {
                             "postrender", "endofframe", "atend", "scene.destroy"));
 }
 
-TEST(Player, StepsMayAddAndRemoveStepsWhileRunning) {
+TEST(Player, StepsMayAddAndDisconnectStepsWhileRunning) {
     mivo::test::SteppedEngine engine;
     eng::Player& player = engine.GetPlayer();
     Journal journal;
-    int selfRemoving = 0;
-    selfRemoving = player.AddStep(eng::FramePhase::Update, [&] {
+    eng::Connection selfRemoving = player.AddStep(eng::FramePhase::Update, [&] {
         journal.push_back("once");
-        player.RemoveStep(selfRemoving);
+        selfRemoving.Disconnect();
     });
-    int victim = 0;
-    bool added = false;
-    player.AddStep(eng::FramePhase::Update, [&] {
+    eng::Connection victim;
+    std::vector<eng::Connection> added;
+    const eng::Connection remover = player.AddStep(eng::FramePhase::Update, [&] {
         journal.push_back("remover");
-        player.RemoveStep(victim);
+        victim.Disconnect();
         // Added to the running phase: first runs next frame. Added to a later phase: this frame.
-        if (!added) {
-            added = true;
-            player.AddStep(eng::FramePhase::Update, [&] { journal.push_back("added-update"); });
-            player.AddStep(eng::FramePhase::Render, [&] { journal.push_back("added-render"); });
+        if (added.empty()) {
+            added.push_back(
+                player.AddStep(eng::FramePhase::Update, [&] { journal.push_back("added-update"); }));
+            added.push_back(
+                player.AddStep(eng::FramePhase::Render, [&] { journal.push_back("added-render"); }));
         }
     });
     victim = player.AddStep(eng::FramePhase::Update, [&] { journal.push_back("victim"); });
@@ -93,6 +97,26 @@ TEST(Player, StepsMayAddAndRemoveStepsWhileRunning) {
     journal.clear();
     engine.StepFrames(16ms);
     EXPECT_THAT(journal, ElementsAre("remover", "added-update", "added-render"));
+}
+
+TEST(Player, AStepEndsWithItsConnectionAndAConnectionMayOutliveThePlayer) {
+    Journal journal;
+    eng::Connection outliving;
+    {
+        mivo::test::SteppedEngine engine;
+        {
+            const eng::Connection scoped =
+                engine.GetPlayer().AddStep(eng::FramePhase::Update, [&] { journal.push_back("scoped"); });
+            engine.StepFrames(16ms);
+        }
+        outliving =
+            engine.GetPlayer().AddStep(eng::FramePhase::Update, [&] { journal.push_back("outliving"); });
+        engine.StepFrames(16ms);
+        EXPECT_TRUE(outliving.Connected());
+    }
+    EXPECT_FALSE(outliving.Connected());
+    outliving.Disconnect();
+    EXPECT_THAT(journal, ElementsAre("scoped", "outliving"));
 }
 
 TEST(Player, EndOfFrameCallbacksQueuedByCallbacksWaitForTheNextFrame) {
@@ -111,8 +135,9 @@ TEST(Player, AThrowingStepIsContainedAndLaterStepsStillRun) {
     mivo::test::SteppedEngine engine;
     mivo::test::LogCapture log;
     int ran = 0;
-    engine.GetPlayer().AddStep(eng::FramePhase::Update, [] { throw std::logic_error("step failed"); });
-    engine.GetPlayer().AddStep(eng::FramePhase::Update, [&] { ++ran; });
+    const eng::Connection failing =
+        engine.GetPlayer().AddStep(eng::FramePhase::Update, [] { throw std::logic_error("step failed"); });
+    const eng::Connection counting = engine.GetPlayer().AddStep(eng::FramePhase::Update, [&] { ++ran; });
     engine.StepFrames(16ms, 2);
     EXPECT_EQ(ran, 2);
     EXPECT_EQ(log.Count(eng::LogKind::Exception), 2);
@@ -121,7 +146,7 @@ TEST(Player, AThrowingStepIsContainedAndLaterStepsStillRun) {
 TEST(Player, QuitStopsSteppingAfterTheCurrentFrame) {
     mivo::test::SteppedEngine engine;
     int frames = 0;
-    engine.GetPlayer().AddStep(eng::FramePhase::Update, [&] {
+    const eng::Connection quitting = engine.GetPlayer().AddStep(eng::FramePhase::Update, [&] {
         if (++frames == 2)
             eng::Application::Quit();
     });

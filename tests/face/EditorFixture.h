@@ -31,10 +31,10 @@ public:
         stage.SetScreenSize(width, height);
         stage.Attach(engine.GetPlayer());
         cameras.SetScreenSize(width, height);
-        eng::Camera::InstallRenderStep(engine.GetPlayer());
+        renderStep_ = eng::Camera::InstallRenderStep(engine.GetPlayer());
         root = std::make_unique<UIRoot>();
         root->InitMgr();
-        engine.GetPlayer().AddStep(eng::FramePhase::Update, [this] {
+        rootStep_ = engine.GetPlayer().AddStep(eng::FramePhase::Update, [this] {
             if (root)
                 root->OnUpdate(16);
         });
@@ -61,6 +61,10 @@ public:
     std::unique_ptr<UIRoot> root;
     Capture* capture = nullptr;
     TouchSimulator touch{stage};
+
+private:
+    eng::Connection renderStep_;
+    eng::Connection rootStep_;
 };
 
 } // namespace mivo::test

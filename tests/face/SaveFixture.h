@@ -56,10 +56,10 @@ protected:
         cameras.SetScreenSize(ScreenWidth, ScreenHeight);
         eng::RenderTarget::Screen().Resize(ScreenWidth, ScreenHeight);
         renderer = std::make_unique<tk::StageRenderer>(stage);
-        eng::Camera::InstallRenderStep(engine.GetPlayer());
+        renderStep_ = eng::Camera::InstallRenderStep(engine.GetPlayer());
         AppParam::SetScreen(ScreenWidth, ScreenHeight, 0);
         root.InitMgr();
-        engine.GetPlayer().AddStep(eng::FramePhase::Update, [this] { root.OnUpdate(16); });
+        rootStep_ = engine.GetPlayer().AddStep(eng::FramePhase::Update, [this] { root.OnUpdate(16); });
         eng::GameObject& main = engine.GetScene().CreateObject("main");
         bridge = &main.AddComponent<SharingBridge>();
         SDKUtils::inst = bridge;
@@ -118,6 +118,10 @@ protected:
     const ScopedOverride<ISDKUtils*> sdkUtils{SDKUtils::inst};
     Capture* capture = nullptr;
     TouchSimulator touch{stage};
+
+private:
+    eng::Connection renderStep_;
+    eng::Connection rootStep_;
 };
 
 } // namespace mivo::test

@@ -1,6 +1,7 @@
 #include "platform/SDKUtils.h"
 
 #include "core/AppParam.h"
+#include "engine/Connection.h"
 #include "engine/Display.h"
 #include "engine/Log.h"
 #include "engine/Time.h"
@@ -123,7 +124,7 @@ TEST_F(SDKUtilsTest, AsksForTheSystemVersionOnceOnTheFrameAfterItsCreation) {
 TEST_F(SDKUtilsTest, CreatedDuringAFrameItAsksForTheVersionOnTheNextOne) {
     SDKUtils::Kind = BridgeKind::Android;
     std::int64_t createdIn = -1;
-    const int step = engine_.GetPlayer().AddStep(eng::FramePhase::Update, [&] {
+    eng::Connection step = engine_.GetPlayer().AddStep(eng::FramePhase::Update, [&] {
         if (createdIn < 0) {
             createdIn = eng::Time::frameCount();
             engine_.GetScene().CreateObject("bridge").AddComponent<SDKUtils>();
@@ -133,7 +134,7 @@ TEST_F(SDKUtilsTest, CreatedDuringAFrameItAsksForTheVersionOnTheNextOne) {
     EXPECT_EQ(native_.CountOf("GetAndroidVersion"), 0);
     engine_.StepFrames(16ms);
     EXPECT_EQ(native_.CountOf("GetAndroidVersion"), 1);
-    engine_.GetPlayer().RemoveStep(step);
+    step.Disconnect();
 }
 
 TEST_F(SDKUtilsTest, TheDesktopBridgeStartsTheScreenWithoutANotch) {

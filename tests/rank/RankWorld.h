@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/MessageCenter.h"
+#include "engine/Connection.h"
 #include "engine/Settings.h"
 #include "rank/PhbMrg.h"
 #include "rank/UserSDKMgr.h"
@@ -52,7 +53,6 @@ public:
             rank.OnUpdate(16);
         });
     }
-    ~RankWorld() { engine.GetPlayer().RemoveStep(step_); }
     RankWorld(const RankWorld&) = delete;
     RankWorld& operator=(const RankWorld&) = delete;
 
@@ -71,7 +71,7 @@ public:
     PhbMrg rank;
 
 private:
-    int step_ = 0;
+    eng::Connection step_;
 };
 
 } // namespace mivo::test

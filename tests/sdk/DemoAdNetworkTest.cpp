@@ -1,5 +1,6 @@
 #include "sdk/DemoAdNetwork.h"
 
+#include "engine/Connection.h"
 #include "engine/Json.h"
 #include "engine/Log.h"
 #include "engine/Settings.h"
@@ -58,7 +59,7 @@ public:
         auto view = std::make_unique<RecordingOverlay>();
         overlay = view.get();
         network.Core()->SetOverlayView(std::move(view));
-        engine.GetPlayer().AddStep(eng::FramePhase::Update, [this] { network.Pump(); });
+        pump = engine.GetPlayer().AddStep(eng::FramePhase::Update, [this] { network.Pump(); });
     }
     ~DemoAdNetworkTest() override { DemoAdNetworkCore::ResetMode(); }
 
@@ -102,6 +103,7 @@ protected:
     mivo::test::SteppedEngine engine;
     DemoAdNetwork network;
     RecordingOverlay* overlay = nullptr;
+    eng::Connection pump;
 };
 
 TEST_F(DemoAdNetworkTest, LoadsFinishAfterTheLatencyAsTheModeSays) {

@@ -26,7 +26,8 @@ public:
         eng::Settings::Set("ads.demo.latencyMs", 500);
         eng::Settings::Set("ads.demo.fillRate", 1.0);
         DemoAdNetworkCore::ResetMode();
-        engine.GetPlayer().AddStep(eng::FramePhase::Update, [this] { mediation.Pump(); });
+        connections.push_back(
+            engine.GetPlayer().AddStep(eng::FramePhase::Update, [this] { mediation.Pump(); }));
         connections.push_back(mediation.InitCompleted.Connect([this] { events.push_back("init"); }));
         connections.push_back(mediation.RewardedAvailable.Connect(
             [this](const MediationAdInfo&) { events.push_back("available"); }));
@@ -130,7 +131,7 @@ TEST_F(MediationDemoTest, EventsOfAGoneMediationAreDropped) {
         gone.LoadInterstitial();
     }
 
-    engine.GetPlayer().AddStep(eng::FramePhase::Update, [this] { core->Pump(); });
+    connections.push_back(engine.GetPlayer().AddStep(eng::FramePhase::Update, [this] { core->Pump(); }));
     engine.RunFor(1s);
     EXPECT_EQ(core->LoadsInFlight(), 0);
 }

@@ -54,7 +54,7 @@ void TaskWorld::Init(const std::vector<TaskRow>* rows, int width, int height, co
     cameras.SetScreenSize(width, height);
     eng::RenderTarget::Screen().Resize(width, height);
     renderer = std::make_unique<tk::StageRenderer>(stage);
-    eng::Camera::InstallRenderStep(engine.GetPlayer());
+    renderStep_ = eng::Camera::InstallRenderStep(engine.GetPlayer());
     recorder = std::make_unique<BusRecorder>(std::initializer_list<MsgID>{
         MsgID::TaskRed, MsgID::PlayLoopBeizer, MsgID::InCome, MsgID::ShowVideo, MsgID::OnShare, MsgID::Play,
         MsgID::PlayClipSound, MsgID::GetCoin, MsgID::AdsPos});
@@ -67,7 +67,7 @@ void TaskWorld::Init(const std::vector<TaskRow>* rows, int width, int height, co
 }
 
 TaskWorld::~TaskWorld() {
-    engine.GetPlayer().RemoveStep(step_);
+    step_.Disconnect();
     tasks.reset();
     root.reset();
     recorder.reset();

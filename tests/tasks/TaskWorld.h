@@ -9,6 +9,7 @@
 #include "data/TimeUtils.h"
 #include "engine/Application.h"
 #include "engine/Camera.h"
+#include "engine/Connection.h"
 #include "engine/RenderTarget.h"
 #include "tasks/ChengjiuMgr.h"
 #include "tasks/TaskDataMgr.h"
@@ -106,7 +107,8 @@ public:
 
 private:
     void Init(const std::vector<TaskRow>* rows, int width, int height, const std::string& language);
-    int step_ = 0;
+    eng::Connection renderStep_;
+    eng::Connection step_;
     int savedRedNum_ = 0;
 };
 

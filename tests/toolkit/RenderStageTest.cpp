@@ -1,3 +1,4 @@
+#include "engine/Connection.h"
 #include "engine/Log.h"
 #include "engine/PngCodec.h"
 #include "tests/support/ImageCompare.h"
@@ -84,7 +85,7 @@ TEST_F(StageRendering, ACaptureAfterTheCaptureCameraRenderedHoldsTheAreaOnTransp
     // What the app's capture step does: after its camera rendered, read the area's rectangle
     // and encode it.
     std::vector<std::uint8_t> png;
-    cameras.capture.AddPostRender([&](Camera&) {
+    const eng::Connection captureStep = cameras.capture.AddPostRender([&](Camera&) {
         eng::Texture shot(200, 160);
         ASSERT_TRUE(shot.ReadPixels({50, 100, 200, 160}, 0, 0));
         png = shot.EncodeToPNG();

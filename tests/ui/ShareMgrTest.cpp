@@ -54,7 +54,7 @@ protected:
         stage.Attach(engine.GetPlayer());
         AppParam::SetScreen(1080, 2340, 0);
         root.InitMgr();
-        engine.GetPlayer().AddStep(eng::FramePhase::Update, [this] { root.OnUpdate(16); });
+        rootStep_ = engine.GetPlayer().AddStep(eng::FramePhase::Update, [this] { root.OnUpdate(16); });
         bridge = &engine.GetScene().CreateObject("main").AddComponent<RecordingBridge>();
         SDKUtils::inst = bridge;
         share.InitMgr();
@@ -78,6 +78,9 @@ protected:
     RecordingBridge* bridge = nullptr;
     const test::ScopedOverride<ISDKUtils*> sdkUtils{SDKUtils::inst};
     test::TouchSimulator touch{stage};
+
+private:
+    eng::Connection rootStep_;
 };
 
 TEST_F(ShareMgrTest, ShareHandsTheLocalisedShareTextToTheClipboardAndCountsTheDailyShare) {

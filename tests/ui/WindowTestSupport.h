@@ -165,7 +165,7 @@ protected:
             "HitTxt": {"size": [300, 60], "children": [{"kind": "text", "name": "title1", "size": [300, 60]}]}}})");
     }
     ~WindowTest() override {
-        engine.GetPlayer().RemoveStep(tickStep_);
+        tickStep_.Disconnect();
         root.reset();
         recorder.reset();
         bus.reset();
@@ -202,7 +202,7 @@ protected:
     bool ticking = true;
 
 private:
-    int tickStep_ = 0;
+    eng::Connection tickStep_;
     // Notices show the current language's texts through the lookup that start-up installs.
     const ScopedOverride<Msg::LocaliseHook> localise_{Msg::Localise, LocalisedTextOrKey};
 };

@@ -3,6 +3,7 @@
 // what the UI camera drew as PNG.
 
 #include "engine/Camera.h"
+#include "engine/Connection.h"
 #include "engine/Log.h"
 #include "engine/Player.h"
 #include "engine/PngCodec.h"
@@ -76,7 +77,7 @@ int main(int argc, char** argv) {
     // Only the screen is written; the capture camera would draw for nothing.
     cameras.capture.SetEnabled(false);
     tk::StageRenderer renderer(stage);
-    eng::Camera::InstallRenderStep(player);
+    const eng::Connection renderStep = eng::Camera::InstallRenderStep(player);
 
     std::unique_ptr<tk::Component> created = tk::Packages::Create(package, component);
     if (!created) {
