@@ -544,22 +544,16 @@ std::optional<std::string> ScriptRunner::Send(const ScriptCommand& command) {
         Frame();
     // The handler may call back long after this line, in a later frame or never; what it
     // says goes to the run's output while the run lasts.
-    const std::weak_ptr<int> alive = alive_;
     std::ostream& out = out_;
     const std::string name = command.name;
     MsgPayload payload{command.values, {}, {}, {}};
-    payload.cb = [alive, &out, name] {
-        if (!alive.expired())
-            out << fmt::format("{} called back\n", name);
-    };
-    payload.cbBool = [alive, &out, name](bool value) {
-        if (!alive.expired())
-            out << fmt::format("{} called back with {}\n", name, value ? "true" : "false");
-    };
-    payload.cbStrInt = [alive, &out, name](const std::string& text, std::int32_t number) {
-        if (!alive.expired())
-            out << fmt::format("{} called back with {} {}\n", name, Quoted(text), number);
-    };
+    payload.cb = lifetime_.Guard([&out, name] { out << fmt::format("{} called back\n", name); });
+    payload.cbBool = lifetime_.Guard([&out, name](bool value) {
+        out << fmt::format("{} called back with {}\n", name, value ? "true" : "false");
+    });
+    payload.cbStrInt = lifetime_.Guard([&out, name](const std::string& text, std::int32_t number) {
+        out << fmt::format("{} called back with {} {}\n", name, Quoted(text), number);
+    });
     IMsg* msg = MakeRecord(command.message, command.record, payload);
     if (msg == nullptr)
         return fmt::format("the values do not fill a {}", RecordInfo(command.record).name);

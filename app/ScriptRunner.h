@@ -1,12 +1,12 @@
 #pragma once
 
 #include "app/ScriptParser.h"
+#include "engine/Lifetime.h"
 #include "engine/Texture.h"
 #include "toolkit/Geometry.h"
 
 #include <chrono>
 #include <filesystem>
-#include <memory>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -133,7 +133,7 @@ private:
     tk::Vec2 pressPoint_;
     std::optional<ScriptResult> lastResult_;
     // Callbacks handed out by sends write to out_ only while the runner lives.
-    std::shared_ptr<int> alive_ = std::make_shared<int>(0);
+    eng::Lifetime lifetime_;
 };
 
 /// The shown state a script checks: the element lies on the stage, it and every ancestor is
