@@ -1,6 +1,7 @@
 #include "app/AppRuntime.h"
 
 #include "core/AppParam.h"
+#include "core/Msg.h"
 #include "data/LgeMgr.h"
 #include "data/LocalisedText.h"
 #include "data/MutilLge.h"
@@ -19,17 +20,13 @@
 #include "start/StartupHooks.h"
 #include "toolkit/Component.h"
 #include "toolkit/Packages.h"
+#include "ui/AutoBrightness.h"
 #include "ui/IUI.h"
 #include "ui/UIRoot.h"
 
-// The idle dimmer of the settings is attached when the build has it.
-#if __has_include("ui/AutoBrightness.h")
-#include "ui/AutoBrightness.h"
-#define MIVO_AUTO_BRIGHTNESS 1
-#endif
-
 #include <algorithm>
 #include <fmt/format.h>
+#include <utility>
 
 namespace mivo {
 
@@ -93,10 +90,10 @@ AppRuntime::AppRuntime(AppConfig config, std::unique_ptr<eng::Clock> clock) : co
     stage_->Attach(*player_);
     eng::Camera::InstallRenderStep(*player_);
     player_->AddStep(eng::FramePhase::Input, [this] {
-        if (!backKeyPending_)
-            return;
-        backKeyPending_ = false;
-        player_->GetScene().SendCall("main", "BackKey");
+        if (std::exchange(backKeyPending_, false))
+            player_->GetScene().SendCall("main", "BackKey");
+        if (std::exchange(helpKeyPending_, false))
+            Msg::Send(MsgID::OpenHelpWnd);
     });
 
     InstallHooks();
@@ -138,13 +135,7 @@ void AppRuntime::InstallHooks() {
                                         tk::Stage::DesignHeight, designWidth, designHeight));
         stage_->SetScreenSize(eng::Display::Width(), eng::Display::Height());
     };
-    StartupHooks::AddAutoBrightness = [](eng::GameObject& main) {
-#ifdef MIVO_AUTO_BRIGHTNESS
-        main.GetAddComponent<AutoBrightness>();
-#else
-        (void)main;
-#endif
-    };
+    StartupHooks::AddAutoBrightness = [](eng::GameObject& main) { main.GetAddComponent<AutoBrightness>(); };
     StartupHooks::DefaultFont = [this](std::string_view font) { stage_->SetDefaultFont(std::string(font)); };
 }
 
@@ -210,6 +201,13 @@ bool AppRuntime::QuitRequested() const {
 
 void AppRuntime::BackKey() {
     backKeyPending_ = true;
+    // A key is the user at the screen, as a touch is.
+    stage_->NoteInput();
+}
+
+void AppRuntime::HelpKey() {
+    helpKeyPending_ = true;
+    stage_->NoteInput();
 }
 
 tk::Component* AppRuntime::TopWindow() const {

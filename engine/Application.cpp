@@ -5,13 +5,17 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
 #include <fmt/format.h>
 #include <fstream>
 #include <optional>
+#include <poll.h>
 #include <pwd.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sstream>
 #include <sys/utsname.h>
@@ -19,6 +23,7 @@
 #include <system_error>
 #include <thread>
 #include <unistd.h>
+#include <vector>
 
 #ifndef MIVO_VERSION
 #define MIVO_VERSION "0.0.0"
@@ -42,6 +47,7 @@ struct AppState {
     std::optional<SteadyTime> probedAt;
     std::optional<std::string> language;
     std::function<void(std::string_view)> opener;
+    std::function<bool(std::string_view)> handlerCheck;
     bool quitting = false;
 };
 
@@ -187,6 +193,67 @@ void SpawnOpener(std::string_view url) {
     }).detach();
 }
 
+// What a program writes on its standard output, read for at most `limit`; nullopt when it
+// cannot be started or does not finish in time (it is stopped then).
+std::optional<std::string> ProgramOutput(std::vector<std::string> argv, std::chrono::milliseconds limit) {
+    int out[2] = {-1, -1};
+    if (pipe2(out, O_CLOEXEC) != 0)
+        return std::nullopt;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    std::vector<char*> args;
+    for (std::string& arg : argv)
+        args.push_back(arg.data());
+    args.push_back(nullptr);
+    pid_t pid = 0;
+    const int rc = posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    close(out[1]);
+    if (rc != 0) {
+        close(out[0]);
+        return std::nullopt;
+    }
+    std::string text;
+    bool finished = false;
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    while (true) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            deadline - std::chrono::steady_clock::now());
+        pollfd readable{out[0], POLLIN, 0};
+        if (left.count() <= 0 || poll(&readable, 1, static_cast<int>(left.count())) <= 0)
+            break;
+        char buffer[512];
+        const ssize_t n = read(out[0], buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            finished = true;
+            break;
+        }
+        text.append(buffer, static_cast<std::size_t>(n));
+    }
+    close(out[0]);
+    if (!finished)
+        kill(pid, SIGKILL);
+    int status = 0;
+    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    if (!finished || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return std::nullopt;
+    return text;
+}
+
+bool DesktopHasSchemeHandler(std::string_view scheme) {
+    if (scheme == "http" || scheme == "https" || scheme == "file")
+        return true;
+    const auto handler = ProgramOutput(
+        {"xdg-mime", "query", "default", "x-scheme-handler/" + std::string(scheme)}, std::chrono::seconds(2));
+    return handler && std::any_of(handler->begin(), handler->end(),
+                                  [](char c) { return !std::isspace(static_cast<unsigned char>(c)); });
+}
+
 } // namespace
 
 const std::filesystem::path& Application::DataPath() {
@@ -329,6 +396,20 @@ void Application::OpenURL(std::string_view url) {
 
 void Application::SetUrlOpener(std::function<void(std::string_view)> opener) {
     State().opener = std::move(opener);
+}
+
+bool Application::HasUrlHandler(std::string_view url) {
+    if (!IsOpenableUrl(url))
+        return false;
+    std::string scheme(url.substr(0, url.find(':')));
+    std::transform(scheme.begin(), scheme.end(), scheme.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    const AppState& s = State();
+    return s.handlerCheck ? s.handlerCheck(scheme) : DesktopHasSchemeHandler(scheme);
+}
+
+void Application::SetUrlHandlerCheck(std::function<bool(std::string_view scheme)> check) {
+    State().handlerCheck = std::move(check);
 }
 
 void Application::Quit() {

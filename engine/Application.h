@@ -59,6 +59,14 @@ public:
     static void OpenURL(std::string_view url);
     /// Replaces the opener; an empty function restores the desktop's handler.
     static void SetUrlOpener(std::function<void(std::string_view)> opener);
+    /// Whether the desktop has an application that opens the URL: web pages and files always
+    /// have one (the opener falls back to a browser), other schemes ("mailto") only when
+    /// `xdg-mime query default x-scheme-handler/<scheme>` names one. A URL that OpenURL would
+    /// refuse has none. Tests replace the check.
+    static bool HasUrlHandler(std::string_view url);
+    /// Replaces the check of HasUrlHandler, which then asks it about the URL's scheme ("mailto");
+    /// an empty function restores the desktop's.
+    static void SetUrlHandlerCheck(std::function<bool(std::string_view scheme)> check);
     /// Asks the player to stop after this frame.
     static void Quit();
     /// True once Quit was called for the running player.

@@ -1,5 +1,7 @@
 #include "platform/DesktopUtils.h"
 
+#include "core/AppParam.h"
+#include "core/Msg.h"
 #include "data/TimeUtils.h"
 #include "engine/Application.h"
 #include "engine/Display.h"
@@ -257,7 +259,15 @@ void DesktopUtils::SendEmail(const std::string& email, const std::string& title,
         eng::LogError("mail: no address to write to; " + error);
         return;
     }
-    eng::Application::OpenURL(MailtoUrl(email, title, content));
+    const std::string url = MailtoUrl(email, title, content);
+    if (!eng::Application::HasUrlHandler(url)) {
+        // What the phone would say in a toast: the user learns why nothing opens.
+        eng::LogWarning("mail: no mail application is set up on this desktop");
+        if (Msg::PopText)
+            Msg::PopText(AppParam::offxy, error, 0.5f, 0);
+        return;
+    }
+    eng::Application::OpenURL(url);
 }
 
 void DesktopUtils::Fit() {

@@ -1,1 +1,32 @@
 #include "ui/PauseMgr.h"
+
+#include "core/MsgRecords.h"
+#include "core/MsgResults.h"
+#include "ui/KuboPauseWindow.h"
+#include "ui/PauseWindow.h"
+
+namespace mivo {
+
+PauseMgr::PauseMgr() = default;
+
+PauseMgr::~PauseMgr() = default;
+
+void PauseMgr::InitMgr() {
+    Bind(MsgID::OpenPauseWnd, [this](IMsg* m) { return OpenPause(m); });
+}
+
+IMsgRst* PauseMgr::OpenPause(IMsg* msg) {
+    const auto* m = dynamic_cast<const MsgInt*>(msg);
+    if (m != nullptr && m->Value_ == KuboTag) {
+        if (!kuboPauseUi_)
+            kuboPauseUi_ = std::make_unique<KuboPauseWindow>();
+        kuboPauseUi_->Open();
+    } else {
+        if (!ui_)
+            ui_ = std::make_unique<PauseWindow>();
+        ui_->Open();
+    }
+    return MsgRstInt::One();
+}
+
+} // namespace mivo

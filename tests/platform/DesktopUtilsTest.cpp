@@ -1,11 +1,13 @@
 #include "platform/DesktopUtils.h"
 
+#include "core/Msg.h"
 #include "engine/Application.h"
 #include "engine/Display.h"
 #include "engine/Log.h"
 #include "engine/PngCodec.h"
 #include "engine/Settings.h"
 #include "engine/Texture.h"
+#include "tests/support/ScopedOverride.h"
 #include "tests/support/SteppedEngine.h"
 
 #include <cctype>
@@ -46,6 +48,10 @@ protected:
                 log_.push_back({kind, std::string(message)});
             });
         eng::Application::SetUrlOpener([this](std::string_view url) { opened_.emplace_back(url); });
+        eng::Application::SetUrlHandlerCheck([this](std::string_view scheme) {
+            asked_.emplace_back(scheme);
+            return scheme != "mailto" || hasMailApp_;
+        });
         DesktopUtils::SetClipboardWriter([this](std::string_view text) {
             if (!clipboardWorks_)
                 return false;
@@ -58,6 +64,7 @@ protected:
         DesktopUtils::SetClipboardWriter({});
         DesktopUtils::SetMachineIdFile({});
         eng::Application::SetUrlOpener({});
+        eng::Application::SetUrlHandlerCheck({});
         eng::LogStream::RemoveListener(listener_);
         eng::Display::Reset();
     }
@@ -81,6 +88,8 @@ protected:
     DesktopUtils* utils_ = nullptr;
     std::vector<std::pair<eng::LogKind, std::string>> log_;
     std::vector<std::string> opened_;
+    std::vector<std::string> asked_;
+    bool hasMailApp_ = true;
     std::vector<std::string> clipboard_;
     bool clipboardWorks_ = true;
     int listener_ = 0;
@@ -218,6 +227,18 @@ TEST_F(DesktopUtilsTest, MailAddressesEncodeSubjectAndBody) {
     }
     utils_->SendEmail("help@example.com", "反馈", "body", "no mail app");
     EXPECT_EQ(opened_, std::vector<std::string>{DesktopUtils::MailtoUrl("help@example.com", "反馈", "body")});
+    EXPECT_EQ(asked_, std::vector<std::string>{"mailto"});
+}
+
+TEST_F(DesktopUtilsTest, WithoutAMailAppTheMailIsNotOpenedAndTheGivenMessageIsShown) {
+    hasMailApp_ = false;
+    std::vector<std::string> shown;
+    const test::ScopedOverride popText(
+        Msg::PopText, [&](tk::Vec2, const std::string& text, float, int) { shown.push_back(text); });
+    utils_->SendEmail("help@example.com", "Feedback", "body", "There is no mail app on your phone");
+    EXPECT_TRUE(opened_.empty());
+    EXPECT_EQ(shown, std::vector<std::string>{"There is no mail app on your phone"});
+    EXPECT_TRUE(Logged(eng::LogKind::Warning, "no mail application"));
 }
 
 TEST_F(DesktopUtilsTest, StorePageComesFromTheSettings) {
