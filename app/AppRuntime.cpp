@@ -12,10 +12,14 @@
 #include "engine/Log.h"
 #include "engine/Resources.h"
 #include "engine/Settings.h"
+#include "platform/AnalyseUtils.h"
+#include "platform/DownloadJson.h"
+#include "platform/LogCollect.h"
 #include "platform/SDKUtils.h"
 #include "sdk/AdOverlayStage.h"
 #include "sdk/AdServices.h"
 #include "sdk/DemoAdNetwork.h"
+#include "sdk/UsageAnalytics.h"
 #include "start/MainScript.h"
 #include "start/StartupHooks.h"
 #include "toolkit/Component.h"
@@ -42,6 +46,7 @@ void ForgetPreviousRun() {
     eng::Display::Reset();
     sdk::DemoAdNetworkCore::ResetMode();
     sdk::AdServices::Uninstall();
+    sdk::UsageAnalytics::Install(nullptr);
     StartupHooks::Clear();
 }
 
@@ -107,6 +112,7 @@ AppRuntime::~AppRuntime() {
     PlayerPrefsMgr::ResetCache();
     StartupHooks::Clear();
     sdk::AdServices::Uninstall();
+    sdk::UsageAnalytics::Install(nullptr);
     renderer_.reset();
     cameras_.reset();
     stage_.reset();
@@ -157,9 +163,14 @@ bool AppRuntime::Start() {
     if (!config_.component.empty())
         return ShowComponent();
     eng::GameObject& main = player_->GetScene().CreateObject("main");
+    // Error reporting comes first, so that errors of the start-up itself are reported, and
+    // with it the component that carries the web requests of the whole run.
+    main.GetAddComponent<DownloadJson>();
+    main.AddComponent<LogCollect>();
     main.AddComponent<MainScript>();
     SDKUtils::Kind = BridgeKind::Desktop;
     main.AddComponent<SDKUtils>();
+    main.AddComponent<AnalyseUtils>();
     return true;
 }
 
