@@ -4,7 +4,12 @@
 #include "engine/Texture.h"
 #include "tests/support/ScriptRun.h"
 
+#include <fstream>
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace mivo {
 namespace {
@@ -36,6 +41,19 @@ TEST(IdleScript, FourMinutesUntouchedDimTheScreenUntilTheNextTap) {
     EXPECT_GT(awake, 150);
     EXPECT_LT(dimmed, awake * 0.5);
     EXPECT_NEAR(tapped, awake, awake * 0.05);
+
+    // The analytics heard of the dimming and of how long the stop window was open.
+    std::ifstream analytics(run.Data() / "analytics.jsonl");
+    std::vector<std::pair<std::string, std::string>> events;
+    for (std::string line; std::getline(analytics, line);) {
+        const auto json = nlohmann::json::parse(line, nullptr, false);
+        if (json.is_object() && json.value("kind", "") == "event")
+            events.emplace_back(json.value("event", ""), json.value("label", ""));
+    }
+    ASSERT_EQ(events.size(), 2u);
+    EXPECT_EQ(events[0], (std::pair<std::string, std::string>{"Brightness", "触发降低屏幕亮度"}));
+    // The screen dimmed 240 s after the start; the tap at 241 s closed the stop window 0.2 s later.
+    EXPECT_EQ(events[1], (std::pair<std::string, std::string>{"OpenStopTime", "离线时间:1"}));
 }
 
 } // namespace

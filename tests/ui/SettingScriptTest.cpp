@@ -1,8 +1,10 @@
-// The settings as a user reaches them, played through the mivo binary.
+// The settings as a user reaches them, and the common windows that only messages open, played
+// through the mivo binary.
 
 #include "tests/support/ScriptRun.h"
 
 #include <gtest/gtest.h>
+#include <string>
 
 namespace mivo {
 namespace {
@@ -21,6 +23,13 @@ TEST(SettingScript, FOneOpensTheHelp) {
                         "expect-text HelpWnd/_BtmPanel/title Help\n"
                         "tap HelpWnd/_BtmPanel/_CloseBtn\nwait-window MainWnd 2000\n");
     EXPECT_EQ(run.RunBinary(script), 0) << run.Out() << run.Err();
+}
+
+TEST(SettingScript, TheRatingPromptAndThePauseWindowsAnswerTheirMessages) {
+    test::ScriptRun run;
+    ASSERT_EQ(run.RunBinary(test::ScriptsDir() / "common-windows.mivo"), 0) << run.Out() << run.Err();
+    // The store page is the rating button's, opened once; a headless run only names it.
+    EXPECT_NE(run.Out().find("open https://mivo.example/store\n"), std::string::npos) << run.Out();
 }
 
 } // namespace
