@@ -166,6 +166,7 @@ public:
         eng::Application::SetUrlOpener([&out](std::string_view url) {
             eng::Log(fmt::format("headless: not opening {}", url));
             out << "open " << url << "\n";
+            return true;
         });
     }
     ~UrlsWrittenOut() { eng::Application::SetUrlOpener({}); }

@@ -1,6 +1,7 @@
 #include "engine/Application.h"
 
 #include "engine/Log.h"
+#include "engine/PercentEncode.h"
 #include "engine/Player.h"
 
 #include <algorithm>
@@ -46,7 +47,7 @@ struct AppState {
     NetworkReachability probed = NetworkReachability::ViaLocalArea;
     std::optional<SteadyTime> probedAt;
     std::optional<std::string> language;
-    std::function<void(std::string_view)> opener;
+    std::function<bool(std::string_view)> opener;
     std::function<bool(std::string_view)> handlerCheck;
     bool quitting = false;
 };
@@ -175,7 +176,7 @@ bool IsOpenableUrl(std::string_view url) {
     });
 }
 
-void SpawnOpener(std::string_view url) {
+bool SpawnOpener(std::string_view url) {
     std::string program = "xdg-open";
     std::string argument(url);
     char* argv[] = {program.data(), argument.data(), nullptr};
@@ -183,7 +184,7 @@ void SpawnOpener(std::string_view url) {
     const int rc = posix_spawnp(&pid, program.c_str(), nullptr, nullptr, argv, environ);
     if (rc != 0) {
         LogError(fmt::format("cannot open {}: starting xdg-open failed ({})", url, std::strerror(rc)));
-        return;
+        return false;
     }
     // The opener returns quickly; a waiting thread collects its exit status so it leaves no zombie.
     std::thread([pid] {
@@ -191,6 +192,7 @@ void SpawnOpener(std::string_view url) {
         while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
         }
     }).detach();
+    return true;
 }
 
 // What a program writes on its standard output, read for at most `limit`; nullopt when it
@@ -381,21 +383,23 @@ void Application::SetSystemLanguage(std::string language) {
         State().language = std::move(language);
 }
 
-void Application::OpenURL(std::string_view url) {
+bool Application::OpenURL(std::string_view url) {
     if (!IsOpenableUrl(url)) {
         LogError(fmt::format("refusing to open \"{}\": not a URL", url));
-        return;
+        return false;
     }
     AppState& s = State();
-    if (s.opener) {
-        s.opener(url);
-        return;
-    }
-    SpawnOpener(url);
+    if (s.opener)
+        return s.opener(url);
+    return SpawnOpener(url);
 }
 
-void Application::SetUrlOpener(std::function<void(std::string_view)> opener) {
+void Application::SetUrlOpener(std::function<bool(std::string_view)> opener) {
     State().opener = std::move(opener);
+}
+
+std::string Application::FileUrl(const std::filesystem::path& path) {
+    return "file://" + PercentEncode(std::filesystem::absolute(path).string(), "/");
 }
 
 bool Application::HasUrlHandler(std::string_view url) {

@@ -28,7 +28,10 @@ protected:
     SettingMgrTest() {
         for (MsgID id : {MsgID::OnShare, MsgID::OpenExitWnd, MsgID::ChangeLge})
             recorder->Listen(id);
-        eng::Application::SetUrlOpener([this](std::string_view url) { opened.emplace_back(url); });
+        eng::Application::SetUrlOpener([this](std::string_view url) {
+            opened.emplace_back(url);
+            return true;
+        });
         sound.InitMgr();
         vibrator.InitMgr();
         settings.InitMgr();
