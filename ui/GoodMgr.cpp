@@ -35,11 +35,8 @@ bool GoodMgr::OnUpdate(int tick) {
 IMsgRst* GoodMgr::OnOpenGood(IMsg* msg) {
     const auto* m = dynamic_cast<const MsgInt*>(msg);
     const bool now = m != nullptr && m->Value_ == 1;
-    if (now || (timeing_ > MaxTime_ && !openedStore_)) {
-        if (!ui_)
-            ui_ = std::make_unique<GoodWindow>();
-        ui_->Open();
-    }
+    if (now || (timeing_ > MaxTime_ && !openedStore_))
+        OpenOwned(ui_);
     return MsgRstInt::One();
 }
 

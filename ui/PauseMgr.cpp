@@ -17,15 +17,10 @@ void PauseMgr::InitMgr() {
 
 IMsgRst* PauseMgr::OpenPause(IMsg* msg) {
     const auto* m = dynamic_cast<const MsgInt*>(msg);
-    if (m != nullptr && m->Value_ == KuboTag) {
-        if (!kuboPauseUi_)
-            kuboPauseUi_ = std::make_unique<KuboPauseWindow>();
-        kuboPauseUi_->Open();
-    } else {
-        if (!ui_)
-            ui_ = std::make_unique<PauseWindow>();
-        ui_->Open();
-    }
+    if (m != nullptr && m->Value_ == KuboTag)
+        OpenOwned(kuboPauseUi_);
+    else
+        OpenOwned(ui_);
     return MsgRstInt::One();
 }
 

@@ -13,18 +13,6 @@
 
 namespace mivo {
 
-namespace {
-
-// Creates the window on its first request and opens it.
-template <class W> IMsgRst* OpenWindow(std::unique_ptr<W>& wnd) {
-    if (!wnd)
-        wnd = std::make_unique<W>();
-    wnd->Open();
-    return MsgRstInt::One();
-}
-
-} // namespace
-
 SettingMgr::SettingMgr() = default;
 
 SettingMgr::~SettingMgr() = default;
@@ -38,15 +26,18 @@ void SettingMgr::InitMgr() {
 }
 
 IMsgRst* SettingMgr::OnOpenSettingWnd(IMsg* /*msg*/) {
-    return OpenWindow(ui_);
+    OpenOwned(ui_);
+    return MsgRstInt::One();
 }
 
 IMsgRst* SettingMgr::OnOpenLanguageWnd(IMsg* /*msg*/) {
-    return OpenWindow(languageWnd_);
+    OpenOwned(languageWnd_);
+    return MsgRstInt::One();
 }
 
 IMsgRst* SettingMgr::OnOpenHelpWnd(IMsg* /*msg*/) {
-    return OpenWindow(helpWnd_);
+    OpenOwned(helpWnd_);
+    return MsgRstInt::One();
 }
 
 std::string SettingMgr::MailBody() {

@@ -13,9 +13,7 @@ void StopMgr::InitMgr() {
 }
 
 IMsgRst* StopMgr::OpenStopWnd(IMsg* /*msg*/) {
-    if (!wnd_)
-        wnd_ = std::make_unique<StopWindow>();
-    wnd_->Open();
+    OpenOwned(wnd_);
     return nullptr;
 }
 

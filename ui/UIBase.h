@@ -206,4 +206,13 @@ private:
     eng::Lifetime lifetime_;
 };
 
+/// Opens the window a manager keeps in `wnd`, creating it on the first request; later requests
+/// open the same object again. Returns the window.
+template <class W> W& OpenOwned(std::unique_ptr<W>& wnd) {
+    if (!wnd)
+        wnd = std::make_unique<W>();
+    wnd->Open();
+    return *wnd;
+}
+
 } // namespace mivo
