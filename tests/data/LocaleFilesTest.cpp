@@ -10,9 +10,9 @@
 //     (LocalisedText, LocalisedFormat, and helpers of the same kind). LgeKey("...") marks a
 //     literal as a key whatever it holds, for keys kept before they are looked up.
 //  2. UI packages: in assets/UI/<Pkg>/package.json and components/*.json, every text the
-//     package builder looks up: a "text" or "title" whose element says "localise": true, or
-//     says nothing and whose text holds a CJK character; and the page texts of controllers that hold a CJK
-//     character.
+//     package builder looks up:
+//     a "text" or "title" whose element says "localise": true, or says nothing and whose text
+//     holds a CJK character; and the page texts of controllers that hold a CJK character.
 //  3. Tables: the columns that hold locale keys, when the table is shipped: "_Title" of
 //     "facelayer"; "Name", "Desc" and "achievement" of "Task".
 
@@ -229,10 +229,10 @@ std::vector<UsedKey> KeysInPackages() {
     if (!fs::is_directory(dir))
         return keys;
     for (const auto& entry : fs::directory_iterator(dir)) {
-        // A package's components live in its package.json or in files of their own.
+        // A package's components live in its package.json and in files of their own.
         std::vector<fs::path> files{entry.path() / "package.json"};
-        if (fs::is_directory(entry.path() / "components"))
-            for (const auto& component : fs::directory_iterator(entry.path() / "components"))
+        if (const fs::path components = entry.path() / "components"; fs::is_directory(components))
+            for (const auto& component : fs::directory_iterator(components))
                 if (component.path().extension() == ".json")
                     files.push_back(component.path());
         for (const fs::path& file : files) {
