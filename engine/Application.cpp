@@ -195,15 +195,59 @@ bool SpawnOpener(std::string_view url) {
     return true;
 }
 
-// What a program writes on its standard output, read for at most `limit`; nullopt when it
-// cannot be started or does not finish in time (it is stopped then).
+// A file descriptor, closed when it goes.
+class Fd {
+public:
+    explicit Fd(int fd) : fd_(fd) {}
+    ~Fd() { Close(); }
+    Fd(const Fd&) = delete;
+    Fd& operator=(const Fd&) = delete;
+    int Get() const { return fd_; }
+    void Close() {
+        if (fd_ >= 0)
+            close(fd_);
+        fd_ = -1;
+    }
+
+private:
+    int fd_;
+};
+
+// Reads `fd` to its end; false when `deadline` comes first.
+bool ReadToEnd(int fd, std::chrono::steady_clock::time_point deadline, std::string& text) {
+    char buffer[512];
+    while (true) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0)
+            return false;
+        pollfd readable{fd, POLLIN, 0};
+        const int ready = poll(&readable, 1, static_cast<int>(left.count()));
+        if (ready < 0 && errno == EINTR)
+            continue;
+        if (ready <= 0)
+            return false;
+        const ssize_t n = read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return true;
+        text.append(buffer, static_cast<std::size_t>(n));
+    }
+}
+
+// What a program (started without a shell) writes on its standard output, read for at most
+// `limit`; nullopt when it cannot be started, fails, or does not finish in time (it is stopped
+// then).
 std::optional<std::string> ProgramOutput(std::vector<std::string> argv, std::chrono::milliseconds limit) {
-    int out[2] = {-1, -1};
-    if (pipe2(out, O_CLOEXEC) != 0)
+    int ends[2] = {-1, -1};
+    if (pipe2(ends, O_CLOEXEC) != 0)
         return std::nullopt;
+    Fd readEnd(ends[0]);
+    Fd writeEnd(ends[1]);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+    posix_spawn_file_actions_adddup2(&actions, writeEnd.Get(), STDOUT_FILENO);
     posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
     std::vector<char*> args;
     args.reserve(argv.size() + 1);
@@ -213,31 +257,11 @@ std::optional<std::string> ProgramOutput(std::vector<std::string> argv, std::chr
     pid_t pid = 0;
     const int rc = posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
-    close(out[1]);
-    if (rc != 0) {
-        close(out[0]);
+    writeEnd.Close();
+    if (rc != 0)
         return std::nullopt;
-    }
     std::string text;
-    bool finished = false;
-    const auto deadline = std::chrono::steady_clock::now() + limit;
-    while (true) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-            deadline - std::chrono::steady_clock::now());
-        pollfd readable{out[0], POLLIN, 0};
-        if (left.count() <= 0 || poll(&readable, 1, static_cast<int>(left.count())) <= 0)
-            break;
-        char buffer[512];
-        const ssize_t n = read(out[0], buffer, sizeof buffer);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0) {
-            finished = true;
-            break;
-        }
-        text.append(buffer, static_cast<std::size_t>(n));
-    }
-    close(out[0]);
+    const bool finished = ReadToEnd(readEnd.Get(), std::chrono::steady_clock::now() + limit, text);
     if (!finished)
         kill(pid, SIGKILL);
     int status = 0;
