@@ -7,6 +7,7 @@
 
 namespace tk {
 
+class Material;
 class Picture;
 
 /// Mirroring of a picture about its centre.
@@ -28,12 +29,26 @@ public:
     /// Sets the size to the picture's natural size (nothing without a picture).
     void SizeToPicture();
 
+    /// Draws the picture through a material from now on (null: the standard way). A material
+    /// that animates (the flash) keeps the stage redrawing while it shows something; its
+    /// animation starts again with every material set.
+    void SetMaterial(std::shared_ptr<const Material> material);
+    const std::shared_ptr<const Material>& GetMaterial() const { return material_; }
+    /// Seconds the current material has been animating.
+    double MaterialTime() const { return materialTime_; }
+
     void Paint(Painter& painter) const override;
 
 private:
+    bool AdvanceMaterial(double seconds, std::uint64_t generation);
+
     std::string url_;
     std::shared_ptr<const Picture> picture_;
     Flip flip_ = Flip::None;
+    std::shared_ptr<const Material> material_;
+    double materialTime_ = 0;
+    std::uint64_t materialGeneration_ = 0;
+    bool materialShowing_ = false;
 };
 
 } // namespace tk

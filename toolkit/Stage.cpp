@@ -370,6 +370,32 @@ void Stage::Paint(Painter& painter, std::uint32_t layerMask) const {
         PaintElement(*root.ChildAt(i), painter, layerMask, defaultLayer_);
 }
 
+namespace {
+
+// True when a shown element of the subtree lies on one of the layers of the mask.
+bool ShowsOnLayers(const Element& element, std::uint32_t mask, int inheritedLayer) {
+    if (!element.Visible() || element.Alpha() <= 0)
+        return false;
+    const int layer = element.RenderLayer() != InheritLayer ? element.RenderLayer() : inheritedLayer;
+    if ((mask >> layer) & 1u)
+        return true;
+    if (const Component* component = element.AsComponent())
+        for (int i = 0; i < component->NumChildren(); ++i)
+            if (ShowsOnLayers(*component->ChildAt(i), mask, layer))
+                return true;
+    return false;
+}
+
+} // namespace
+
+bool Stage::ShowsOnLayers(std::uint32_t layerMask) const {
+    const Component& root = *root_;
+    for (int i = 0; i < root.NumChildren(); ++i)
+        if (tk::ShowsOnLayers(*root.ChildAt(i), layerMask, defaultLayer_))
+            return true;
+    return false;
+}
+
 void Stage::SetDetach(std::function<void()> detach) {
     if (detach_)
         detach_();

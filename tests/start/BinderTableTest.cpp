@@ -36,9 +36,8 @@ struct Binders {
 };
 
 // The face module is a game module: it answers Pause and Play as GameCoreBase does. TaskMgr
-// is not among the managers created, so its identifiers have no handler. Pending rows wait for
-// the managers that bind nothing yet: achievements, coin flights, coins and shop,
-// leaderboards, log upload and analytics.
+// is not among the managers created, so its identifiers have no handler. Every manager of
+// the table binds its identifiers now, so no row is pending.
 const Binders Table[] = {
     {MsgID::CompleteTask, {}},
     {MsgID::OpenTaskWnd, {}},
@@ -58,8 +57,8 @@ const Binders Table[] = {
     {MsgID::SendGood, {"GoodMgr"}},
     {MsgID::CanReview, {"GoodMgr"}},
     {MsgID::OpenPauseWnd, {"PauseMgr"}},
-    {MsgID::PlayBeizer, {"BeizerMgr"}, Row::Pending},
-    {MsgID::PlayLoopBeizer, {"BeizerMgr"}, Row::Pending},
+    {MsgID::PlayBeizer, {"BeizerMgr"}, Row::Built},
+    {MsgID::PlayLoopBeizer, {"BeizerMgr"}, Row::Built},
     {MsgID::AdsPos, {"AdsCtrl"}},
     {MsgID::ShowVideo, {"AdsCtrl"}},
     {MsgID::HasVideo, {"AdsCtrl"}},
@@ -70,17 +69,17 @@ const Binders Table[] = {
     {MsgID::OpenMain, {"MainLogic"}},
     {MsgID::OpenExitWnd, {"MainLogic"}},
     {MsgID::OpenSplash, {"SplashLogic"}},
-    {MsgID::OpenOnlineRewardWnd, {"ShopMgr"}, Row::Pending},
-    {MsgID::OpenShop, {"ShopMgr"}, Row::Pending},
-    {MsgID::OpendShop, {"ShopMgr"}, Row::Pending},
-    {MsgID::GetCoin, {"ShopMgr"}, Row::Pending},
-    {MsgID::UseCoin, {"ShopMgr"}, Row::Pending},
-    {MsgID::InCome, {"ShopMgr"}, Row::Pending},
+    {MsgID::OpenOnlineRewardWnd, {"ShopMgr"}, Row::Built},
+    {MsgID::OpenShop, {"ShopMgr"}, Row::Built},
+    {MsgID::OpendShop, {"ShopMgr"}, Row::Built},
+    {MsgID::GetCoin, {"ShopMgr"}, Row::Built},
+    {MsgID::UseCoin, {"ShopMgr"}, Row::Built},
+    {MsgID::InCome, {"ShopMgr"}, Row::Built},
     {MsgID::RefashCoin, {"UIRoot"}},
     {MsgID::OpenSocialWindow, {"GoodMgr"}},
-    {MsgID::OpenFreeCoins, {"ShopMgr"}, Row::Pending},
-    {MsgID::OpenFreeGift, {"ShopMgr"}, Row::Pending},
-    {MsgID::OpenShowCoin, {"ShopMgr"}, Row::Pending},
+    {MsgID::OpenFreeCoins, {"ShopMgr"}, Row::Built},
+    {MsgID::OpenFreeGift, {"ShopMgr"}, Row::Built},
+    {MsgID::OpenShowCoin, {"ShopMgr"}, Row::Built},
     {MsgID::PlayClipSound, {"SoundMgr"}},
     {MsgID::SwitchSoundStatus, {"SoundMgr"}},
     {MsgID::GetSoundStatus, {"SoundMgr"}},
