@@ -4,6 +4,7 @@
 #include "data/LocalisedText.h"
 #include "toolkit/Component.h"
 #include "toolkit/Image.h"
+#include "ui/ShaderUtils.h"
 
 namespace mivo {
 
@@ -20,10 +21,13 @@ void GoodWindow::ChangeLge() {
 
 void GoodWindow::OnOpened() {
     tk::Button* good = GoodBtn_.Get();
-    if (good == nullptr || goodWired_)
+    if (good == nullptr)
         return;
-    goodWired_ = true;
-    Listen(good->onClick, [this](tk::EventContext&) { OnGood(); });
+    if (!goodWired_) {
+        goodWired_ = true;
+        Listen(good->onClick, [this](tk::EventContext&) { OnGood(); });
+    }
+    ShaderUtils::SetButtonFlash(ShineImage());
 }
 
 void GoodWindow::OnGood() {
@@ -37,6 +41,8 @@ tk::Image* GoodWindow::ShineImage() const {
 }
 
 void GoodWindow::Close() {
+    if (Exist_() && !IsClosing())
+        ShaderUtils::ResetShader(ShineImage());
     UIBase::Close();
 }
 

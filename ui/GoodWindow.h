@@ -9,7 +9,8 @@
 
 namespace mivo {
 
-/// The rating prompt: a line of thanks and a rating button that shines once the window is in.
+/// The rating prompt: a line of thanks and a rating button that shines once the window is in
+/// and stops shining as it closes.
 /// The button takes the user to the store page (SendGood) and closes the window; a tap beside
 /// the card does not close it, only the close button does.
 class GoodWindow : public UIBase {

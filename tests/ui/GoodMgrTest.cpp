@@ -6,6 +6,7 @@
 #include "data/PlayerPrefsMgr.h"
 #include "tests/ui/ShippedWindowTest.h"
 #include "toolkit/Image.h"
+#include "toolkit/Material.h"
 #include "ui/GoodWindow.h"
 
 #include <gtest/gtest.h>
@@ -103,6 +104,33 @@ TEST_F(GoodMgrTest, TheRatingButtonGoesToTheStoreAndClosesOnlyItsCloseButtonOthe
     TapAt(*wnd, "_BtmPanel/_CloseBtn", 40);
     EXPECT_FALSE(wnd->Exist_());
     EXPECT_EQ(device->storeVisits, 1);
+}
+
+TEST_F(GoodMgrTest, TheRatingButtonShinesOnceTheWindowIsInAndStopsAsItCloses) {
+    for (int version : {23, 30}) {
+        SCOPED_TRACE(version);
+        device->VersionNum_ = version;
+        ASSERT_TRUE(Ask(1));
+        GoodWindow* wnd = good->UI_();
+        auto* picture = dynamic_cast<tk::Image*>(At(*wnd, "_BtmPanel/_GoodBtn/bgimg"));
+        ASSERT_NE(picture, nullptr);
+        EXPECT_EQ(picture->GetMaterial(), nullptr) << "not while the window comes in";
+        Opened(wnd);
+        if (version <= 23) {
+            EXPECT_EQ(picture->GetMaterial(), nullptr);
+        } else {
+            ASSERT_NE(picture->GetMaterial(), nullptr);
+            EXPECT_EQ(picture->GetMaterial()->Shader(), tk::Material::FlashShader);
+            EXPECT_EQ(picture->GetMaterial()->GetInt("_Angle"), 135);
+            EXPECT_FLOAT_EQ(picture->GetMaterial()->GetFloat("_Width"), 0.05f);
+            EXPECT_FLOAT_EQ(picture->GetMaterial()->GetFloat("_LoopTime"), 3.3f);
+            EXPECT_EQ(picture->GetMaterial()->GetInt("_Interval"), 3);
+        }
+        wnd->Close();
+        ASSERT_NE(picture->GetMaterial(), nullptr);
+        EXPECT_EQ(picture->GetMaterial()->Shader(), tk::Material::ImageShader);
+        Frames(30);
+    }
 }
 
 } // namespace
