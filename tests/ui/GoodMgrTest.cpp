@@ -116,16 +116,10 @@ TEST_F(GoodMgrTest, TheRatingButtonShinesOnceTheWindowIsInAndStopsAsItCloses) {
         ASSERT_NE(picture, nullptr);
         EXPECT_EQ(picture->GetMaterial(), nullptr) << "not while the window comes in";
         Opened(wnd);
-        if (version <= 23) {
+        if (version <= 23)
             EXPECT_EQ(picture->GetMaterial(), nullptr);
-        } else {
-            ASSERT_NE(picture->GetMaterial(), nullptr);
-            EXPECT_EQ(picture->GetMaterial()->Shader(), tk::Material::FlashShader);
-            EXPECT_EQ(picture->GetMaterial()->GetInt("_Angle"), 135);
-            EXPECT_FLOAT_EQ(picture->GetMaterial()->GetFloat("_Width"), 0.05f);
-            EXPECT_FLOAT_EQ(picture->GetMaterial()->GetFloat("_LoopTime"), 3.3f);
-            EXPECT_EQ(picture->GetMaterial()->GetInt("_Interval"), 3);
-        }
+        else
+            EXPECT_TRUE(test::HasButtonShine(picture));
         wnd->Close();
         ASSERT_NE(picture->GetMaterial(), nullptr);
         EXPECT_EQ(picture->GetMaterial()->Shader(), tk::Material::ImageShader);
