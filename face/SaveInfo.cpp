@@ -88,6 +88,8 @@ void to_json(eng::Json& json, const SaveInfo& info) {
     json["_TimeNum"] = WholeNumber(info.TimeNum_);
     json["_OrderNumber"] = WholeNumber(info.OrderNumber_);
     json["_Sex"] = info.Sex_;
+    // Always written, even empty: its presence tells a face saved with colours from an older one.
+    json["_Colors"] = info.Colors_;
 }
 
 bool ReadSubInfo(const eng::Json& json, SubInfo& info) {
@@ -135,6 +137,9 @@ bool ReadSaveInfo(const eng::Json& json, SaveInfo& info, bool& lossy) {
     info.TimeNum_ = std::trunc(info.TimeNum_);
     info.OrderNumber_ = std::trunc(info.OrderNumber_);
     info.Sex_ = static_cast<int>(sex);
+    if (const auto it = json.find("_Colors");
+        it != json.end() && !it->is_null() && !ReadFaceColors(*it, info.Colors_, lossy))
+        lossy = true;
     return true;
 }
 

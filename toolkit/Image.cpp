@@ -7,16 +7,18 @@
 
 namespace tk {
 
-void Image::SetUrl(std::string url) {
-    if (url == url_ && (picture_ || url.empty()))
+void Image::SetUrl(std::string url, std::string style) {
+    if (url == url_ && style == style_ && (picture_ || url.empty()))
         return;
     url_ = std::move(url);
-    picture_ = url_.empty() ? nullptr : Packages::GetPicture(url_);
+    style_ = std::move(style);
+    picture_ = url_.empty() ? nullptr : Packages::GetPicture(url_, style_);
     MarkDirty();
 }
 
 void Image::SetPicture(std::shared_ptr<const Picture> picture) {
     url_.clear();
+    style_.clear();
     picture_ = std::move(picture);
     MarkDirty();
 }

@@ -44,10 +44,20 @@ public:
     virtual Vec2 Size() const = 0;
     /// A key that identifies the picture's content in raster caches.
     virtual const std::string& CacheKey() const = 0;
+    /// True once a raster of the picture has shown that it covers its whole box with opaque
+    /// colour (a window's backdrop), so that what lies beneath it need not be painted.
+    bool KnownOpaque() const { return knownOpaque_; }
+    /// Called by the renderer with what a raster of the picture showed.
+    void NoteOpaque(bool opaque) const { knownOpaque_ = opaque; }
+
+private:
+    mutable bool knownOpaque_ = false;
 };
 
-/// A picture made from an SVG or PNG file of a package.
-std::shared_ptr<const Picture> LoadPictureFile(const std::string& path);
+/// A picture made from an SVG or PNG file of a package. `style` is a CSS style sheet laid over an
+/// SVG's own (a PNG ignores it); its declarations marked !important win over the file's, so a
+/// picture whose shapes carry classes can be recoloured without new files.
+std::shared_ptr<const Picture> LoadPictureFile(const std::string& path, std::string_view style = {});
 /// A picture that shows a texture (its pixels are read when drawn).
 std::shared_ptr<const Picture> PictureFromTexture(std::shared_ptr<const eng::Texture> texture);
 

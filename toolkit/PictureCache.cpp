@@ -20,6 +20,25 @@ std::size_t SurfaceBytes(cairo_surface_t* surface) {
            static_cast<std::size_t>(cairo_image_surface_get_height(surface));
 }
 
+// Rasters at least this large are looked at once for transparent pixels: a picture that large
+// and opaque is a backdrop that hides what lies beneath it.
+constexpr long OpaqueCheckPixels = 256L * 1024;
+
+bool FullyOpaque(cairo_surface_t* surface) {
+    cairo_surface_flush(surface);
+    const unsigned char* data = cairo_image_surface_get_data(surface);
+    const int w = cairo_image_surface_get_width(surface), h = cairo_image_surface_get_height(surface);
+    const int stride = cairo_image_surface_get_stride(surface);
+    for (int y = 0; y < h; ++y) {
+        const auto* row =
+            reinterpret_cast<const std::uint32_t*>(data + static_cast<std::ptrdiff_t>(y) * stride);
+        for (int x = 0; x < w; ++x)
+            if ((row[x] >> 24) != 0xff)
+                return false;
+    }
+    return true;
+}
+
 } // namespace
 
 SurfacePtr ShareSurface(cairo_surface_t* surface) {
@@ -197,6 +216,8 @@ SurfacePtr PictureCache::Raster(const RasterPicture& picture, int width, int hei
     SurfacePtr surface = OpaqueAsRgb(picture.Rasterize(width, height, flipX, flipY));
     if (!surface)
         return nullptr;
+    if (static_cast<long>(width) * height >= OpaqueCheckPixels)
+        picture.NoteOpaque(FullyOpaque(surface.get()));
     Store(key, surface.get(), revision);
     return surface;
 }

@@ -52,12 +52,12 @@ TEST(AdsScript, AWatchedVideoUnlocksALockedPartForGoodOnceItsDialogIsClosed) {
                                              "tap MainWnd/_MaleBtn\n"
                                              "wait-window GameWnd\n"
                                              "wait 500\n"
-                                             "expect-hidden GameWnd/_Bottom/_List/#12/lock\n"
-                                             "expect-visible GameWnd/_Bottom/_List/#13/lock\n"
-                                             "tap GameWnd/_Bottom/_List/#12\n"
+                                             "expect-hidden GameWnd/_Bottom/_List/#6/lock\n"
+                                             "expect-visible GameWnd/_Bottom/_List/#7/lock\n"
+                                             "tap GameWnd/_Bottom/_List/#6\n"
                                              "wait 100\n"
                                              "expect-window GameWnd\n"
-                                             "expect-visible GameWnd/_Bottom/_List/#12/ring\n",
+                                             "expect-visible GameWnd/_Bottom/_List/#6/ring\n",
                                              "restart.mivo");
     EXPECT_EQ(run.RunBinary(restart), 0) << run.Out() << run.Err();
 }
@@ -101,7 +101,7 @@ TEST(AdsScript, WithoutAdsTappingALockedPartTellsTheUserInTheirLanguage) {
                   0)
             << app.Err();
         EXPECT_EQ(app.ShownText(c.notice), nullptr) << "no notice before the tap";
-        ASSERT_EQ(app.Play("tap GameWnd/_Bottom/_List/#12\n"), 0) << app.Err();
+        ASSERT_EQ(app.Play("tap GameWnd/_Bottom/_List/#6\n"), 0) << app.Err();
         const auto shown = [&] { return app.ShownText(c.notice) != nullptr; };
         EXPECT_TRUE(app.FramesUntil(shown, 1)) << "the notice shows by the frame after the tap";
         // The notice rises and fades by itself, within four seconds.
