@@ -46,8 +46,9 @@ inline void Set(Figure figure) {
 }
 
 // Records the median and 99th percentile of a run's times in milliseconds under `what`, and shows
-// them as counters of the benchmark's own line. A target of 0 or less means none.
-inline void Report(benchmark::State& state, const std::string& what, std::vector<double> ms, double target) {
+// them as counters of the benchmark's own line. A target of 0 or less means none. Returns the figure.
+inline Figure Report(benchmark::State& state, const std::string& what, std::vector<double> ms,
+                     double target) {
     std::sort(ms.begin(), ms.end());
     const double median = ms.empty() ? 0 : ms[ms.size() / 2];
     const double p99 = ms.empty() ? 0 : ms[std::min(ms.size() - 1, ms.size() * 99 / 100)];
@@ -55,7 +56,9 @@ inline void Report(benchmark::State& state, const std::string& what, std::vector
     state.counters["p99_ms"] = p99;
     if (target > 0)
         state.counters["target_ms"] = target;
-    Set({what, median, p99, ms.size(), target > 0 ? std::optional<double>(target) : std::nullopt});
+    Figure figure{what, median, p99, ms.size(), target > 0 ? std::optional<double>(target) : std::nullopt};
+    Set(figure);
+    return figure;
 }
 
 inline void Print(const Figure& f) {
