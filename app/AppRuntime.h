@@ -70,6 +70,9 @@ public:
     /// The back key (Escape on the desktop): delivered in the next frame's input phase as the
     /// named call "BackKey" to the components of "main".
     void BackKey();
+    /// The help key (F1 on the desktop): asks for the help window in the next frame's input
+    /// phase (OpenHelpWnd).
+    void HelpKey();
 
     /// The component of the window drawn on top, or null when none is shown. With a single
     /// component shown (AppConfig::component) that component.
@@ -104,11 +107,12 @@ private:
     eng::ManualClock* manualClock_ = nullptr;
     // Destroyed first: the scene's components reach the stage and the store on their way out.
     std::unique_ptr<eng::Player> player_;
-    // The player's own steps: the cameras' rendering and the back key.
+    // The player's own steps: the cameras' rendering and the back and help keys.
     eng::Connection renderStep_;
-    eng::Connection backKeyStep_;
+    eng::Connection keyStep_;
     bool started_ = false;
     bool backKeyPending_ = false;
+    bool helpKeyPending_ = false;
     tk::Ref<tk::Component> shown_;
 };
 
