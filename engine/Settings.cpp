@@ -1,5 +1,6 @@
 #include "engine/Settings.h"
 
+#include "engine/Json.h"
 #include "engine/Log.h"
 #include "engine/Resources.h"
 
@@ -88,6 +89,11 @@ bool Settings::LoadText(std::string_view text, std::string_view origin) {
     // An override file is laid over the shipped values, which therefore come first.
     if (!state.loaded)
         LoadDefault();
+    if (!JsonDepthWithin(text)) {
+        LogError(fmt::format("the settings file {} nests deeper than {} levels; it is ignored", origin,
+                             MaxJsonDepth));
+        return false;
+    }
     nlohmann::json parsed = nlohmann::json::parse(text.begin(), text.end(), nullptr, false, true);
     if (parsed.is_discarded() || !parsed.is_object()) {
         LogError(fmt::format("the settings file {} is not a JSON object; it is ignored", origin));

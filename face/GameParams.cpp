@@ -11,8 +11,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <fmt/format.h>
 #include <fstream>
+#include <iterator>
 #include <system_error>
+#include <variant>
 
 namespace mivo {
 
@@ -42,12 +45,41 @@ bool WriteFileAtomic(const fs::path& file, std::string_view text) {
     return true;
 }
 
+// The copy of an unreadable value kept before, if there is one: a value the app cannot read
+// stays in the store until the next save replaces it, and is met again at every start.
+std::optional<fs::path> KeptCopy(std::string_view key, const std::string& text) {
+    const std::string prefix = std::string(key) + ".unreadable-";
+    std::error_code ec;
+    for (fs::directory_iterator it(eng::Application::DataPath(), ec), end; !ec && it != end;
+         it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        std::error_code sizeEc;
+        if (!name.starts_with(prefix) || !name.ends_with(".json") || it->file_size(sizeEc) != text.size())
+            continue;
+        std::ifstream in(it->path(), std::ios::binary);
+        const std::string kept{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        if (kept == text)
+            return it->path();
+    }
+    return std::nullopt;
+}
+
 // Keeps a stored value that could not be read, so that nothing written later destroys it: a
-// file in the data folder, or, when that cannot be written, a second store key.
+// file in the data folder (one per distinct value), or, when that cannot be written, a second
+// store key.
 void KeepUnreadable(std::string_view key, const std::string& text, std::string_view why) {
+    if (const auto kept = KeptCopy(key, text)) {
+        eng::LogError(std::string("存档数据无法读取：") + std::string(key) + "（" + std::string(why) +
+                      "），原数据已保存在 " + kept->string());
+        return;
+    }
     const auto stamp = static_cast<long long>(std::trunc(TimeUtils::GetTimeStamp()));
-    const fs::path file =
-        eng::Application::DataPath() / (std::string(key) + ".unreadable-" + std::to_string(stamp) + ".json");
+    const std::string base = std::string(key) + ".unreadable-" + std::to_string(stamp);
+    // Another value kept within the same second has the name already; it must stay.
+    fs::path file = eng::Application::DataPath() / (base + ".json");
+    std::error_code ec;
+    for (int n = 2; fs::exists(file, ec); ++n)
+        file = eng::Application::DataPath() / (base + "-" + std::to_string(n) + ".json");
     if (WriteFileAtomic(file, text)) {
         eng::LogError(std::string("存档数据无法读取：") + std::string(key) + "（" + std::string(why) +
                       "），原数据已保存到 " + file.string());
@@ -59,14 +91,22 @@ void KeepUnreadable(std::string_view key, const std::string& text, std::string_v
                   "），原数据已另存于键 " + std::string(key) + ".unreadable");
 }
 
+// The text stored under a key; nothing when there is none. A number where text belongs is
+// kept aside like any other unreadable value, since the next save would replace it.
 std::optional<std::string> Stored(std::string_view key) {
     eng::KeyValueStore* store = eng::KeyValueStore::Current();
     if (store == nullptr)
         return std::nullopt;
-    std::optional<std::string> text = store->GetString(key);
-    if (!text || text->empty())
+    std::optional<eng::StoreValue> value = store->Get(key);
+    if (!value)
         return std::nullopt;
-    return text;
+    if (auto* text = std::get_if<std::string>(&*value))
+        return text->empty() ? std::nullopt : std::optional<std::string>(std::move(*text));
+    const std::string number = std::holds_alternative<int>(*value)
+                                   ? std::to_string(std::get<int>(*value))
+                                   : fmt::format("{}", std::get<float>(*value));
+    KeepUnreadable(key, number, "是数字，不是文本");
+    return std::nullopt;
 }
 
 void LoadSaveInfos() {
@@ -117,11 +157,12 @@ void LoadUnlocks() {
     bool lossy = false;
     const std::size_t n = std::min(keys.size(), values.size());
     for (std::size_t i = 0; i < n; ++i) {
-        if (!keys[i].is_string() || !values[i].is_number()) {
+        const std::optional<int> value = eng::JsonNumberAs<int>(values[i]);
+        if (!keys[i].is_string() || !value) {
             lossy = true;
             continue;
         }
-        GameParams::Unlocks_[keys[i].get<std::string>()] = values[i].get<int>();
+        GameParams::Unlocks_[keys[i].get<std::string>()] = *value;
     }
     if (lossy)
         KeepUnreadable(GameParams::UnlocksKey, *text, "部分记录无法读取");

@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <iterator>
 #include <sstream>
 
 namespace mivo {
@@ -206,6 +207,10 @@ TEST_F(GameParamsTest, UnreadableStoredDataIsKeptInAFileAndNeverOverwrittenUnsee
         {GameParams::SaveInfosKey, "{\"target\":[{\"_Info\":"},
         {GameParams::SaveInfosKey, R"({"target":[{"_Info":[],"_Sex":1},"junk"]})"},
         {GameParams::UnlocksKey, "[1,2,3]"},
+        // Numbers beyond the range of their members: no conversion may be attempted.
+        {GameParams::SaveInfosKey, R"({"target":[{"_Info":[],"_Sex":1e30}]})"},
+        {GameParams::SaveInfosKey, R"({"target":[{"_Info":[{"_Names":"Eye_2","_X":1e39}],"_Sex":1}]})"},
+        {GameParams::UnlocksKey, R"({"keys":["Eye_5","Eye_6"],"values":[1e20,1]})"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -227,6 +232,27 @@ TEST_F(GameParamsTest, UnreadableStoredDataIsKeptInAFileAndNeverOverwrittenUnsee
     engine.Store().SetString(GameParams::SaveInfosKey, cases[1].text);
     GameParams::Init();
     EXPECT_EQ(GameParams::SaveInfos_.size(), 1u);
+}
+
+TEST_F(GameParamsTest, ANumberWhereTextBelongsIsKeptAsideAndEachUnreadableValueOnlyOnce) {
+    engine.Store().SetInt(GameParams::SaveInfosKey, 7);
+    engine.Store().SetString(GameParams::UnlocksKey, R"({"keys":["Eye_5",3],"values":[1,1]})");
+    // Every start meets the same values again until a save replaces them.
+    for (int start = 0; start < 3; ++start) {
+        GameParams::Clear();
+        GameParams::Init();
+    }
+    const auto faces = DataFiles(std::string(GameParams::SaveInfosKey) + ".unreadable");
+    ASSERT_EQ(faces.size(), 1u);
+    std::ifstream in(faces[0]);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "7");
+    EXPECT_EQ(DataFiles(std::string(GameParams::UnlocksKey) + ".unreadable").size(), 1u);
+    EXPECT_TRUE(GameParams::IsUnlocked("Eye_5"));
+
+    // Another unreadable value is kept beside the first.
+    engine.Store().SetInt(GameParams::SaveInfosKey, 8);
+    GameParams::Init();
+    EXPECT_EQ(DataFiles(std::string(GameParams::SaveInfosKey) + ".unreadable").size(), 2u);
 }
 
 TEST_F(GameParamsTest, ScaleTextureSamplesTheSourceAtEachTargetPixelsCorner) {
