@@ -151,8 +151,14 @@ TEST(HeadlessRunner, RefusesAScriptThatIsNotAFileOrIsOverOneMegabyte) {
     const std::filesystem::path pipe = run.Root() / "pipe.mivo";
     ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
     constexpr std::size_t OneMegabyte = std::size_t{1024} * 1024;
-    // Comment lines, so that a script of any length parses and runs nothing.
-    const auto comments = [](std::size_t bytes) { return std::string(bytes - 1, '#') + "\n"; };
+    // Comment lines of a kilobyte each, so that a script of any length parses and runs nothing.
+    const auto comments = [](std::size_t bytes) {
+        std::string text(bytes, '#');
+        for (std::size_t i = 1023; i < bytes; i += 1024)
+            text[i] = '\n';
+        text.back() = '\n';
+        return text;
+    };
     const auto largest = run.WriteScript(comments(OneMegabyte), "largest.mivo");
     const auto tooLarge = run.WriteScript(comments(OneMegabyte + 1), "too-large.mivo");
 

@@ -1,12 +1,13 @@
 #include "app/ScriptParser.h"
 
 #include <gtest/gtest.h>
+#include <string>
 
 namespace mivo {
 namespace {
 
 struct BadLine {
-    const char* script;
+    std::string script;
     int line;
     const char* says; // part of the message
 };
@@ -46,6 +47,13 @@ TEST(ScriptParser, ReportsEveryBadLineWithItsNumberAndWhatWasExpected) {
         {"wait 100\nsize 720x1280", 2, "size must come before the first command that runs the app"},
         {"tap 1,1\nlang English", 2, "lang must come before"},
         {"# a comment\n\n  \nwait-window MainWnd later", 4, "limit in whole milliseconds"},
+        // Durations up to a day of app time; INT_MAX would step frames for hours.
+        {"wait 86400001", 1, "wait: 86400001 ms is longer than a day of app time (at most 86400000 ms)"},
+        {"wait 2147483647", 1, "longer than a day of app time"},
+        {"wait 2147483648", 1, "whole number of milliseconds"},
+        {"wait-window MainWnd 86400001", 1, "longer than a day"},
+        {"drag A B 86400001", 1, "longer than a day"},
+        {"wait 1\n" + std::string(4097, '#'), 2, "the line is 4097 bytes long, longer than the 4096"},
     };
     for (const BadLine& c : cases) {
         SCOPED_TRACE(c.script);
@@ -54,6 +62,8 @@ TEST(ScriptParser, ReportsEveryBadLineWithItsNumberAndWhatWasExpected) {
         EXPECT_EQ(parsed.errors[0].line, c.line);
         EXPECT_NE(parsed.errors[0].message.find(c.says), std::string::npos) << parsed.errors[0].message;
     }
+    // The bounds themselves are allowed.
+    EXPECT_TRUE(ParseScript("wait 86400000\ndrag A B 86400000\nwait 1 " + std::string(4088, '#')).Ok());
 }
 
 TEST(ScriptParser, CollectsTheErrorsOfEveryLineAndKeepsNoCommandOfABadLine) {
