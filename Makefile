@@ -3,7 +3,7 @@
 JOBS ?= $(shell nproc)
 ARGS ?=
 
-.PHONY: all bootstrap build run test bench fuzz clean
+.PHONY: all bootstrap build run test lint bench fuzz clean
 
 all: build
 
@@ -25,6 +25,10 @@ run: build
 test: bootstrap build/dev/CMakeCache.txt
 	cmake --build --preset dev -j $(JOBS)
 	ctest --preset dev -j $(JOBS)
+
+# clang-format and clang-tidy, as make test runs them (it runs them as one of its tests).
+lint: bootstrap build/dev/CMakeCache.txt
+	@./scripts/lint.py --build build/dev
 
 bench: build
 	@./scripts/bench.sh

@@ -1,8 +1,6 @@
 #include "app/AppRuntime.h"
 
 #include "core/AppParam.h"
-#include "core/MainScript.h"
-#include "core/StartupHooks.h"
 #include "data/LgeMgr.h"
 #include "data/LocalisedText.h"
 #include "data/MutilLge.h"
@@ -13,10 +11,16 @@
 #include "engine/Log.h"
 #include "engine/Resources.h"
 #include "engine/Settings.h"
+#include "platform/AnalyseUtils.h"
+#include "platform/DownloadJson.h"
+#include "platform/LogCollect.h"
 #include "platform/SDKUtils.h"
 #include "sdk/AdOverlayStage.h"
 #include "sdk/AdServices.h"
 #include "sdk/DemoAdNetwork.h"
+#include "sdk/UsageAnalytics.h"
+#include "start/MainScript.h"
+#include "start/StartupHooks.h"
 #include "toolkit/Component.h"
 #include "toolkit/Packages.h"
 #include "ui/IUI.h"
@@ -45,6 +49,7 @@ void ForgetPreviousRun() {
     eng::Display::Reset();
     sdk::DemoAdNetworkCore::ResetMode();
     sdk::AdServices::Uninstall();
+    sdk::UsageAnalytics::Install(nullptr);
     StartupHooks::Clear();
 }
 
@@ -110,6 +115,7 @@ AppRuntime::~AppRuntime() {
     PlayerPrefsMgr::ResetCache();
     StartupHooks::Clear();
     sdk::AdServices::Uninstall();
+    sdk::UsageAnalytics::Install(nullptr);
     renderer_.reset();
     cameras_.reset();
     stage_.reset();
@@ -166,9 +172,14 @@ bool AppRuntime::Start() {
     if (!config_.component.empty())
         return ShowComponent();
     eng::GameObject& main = player_->GetScene().CreateObject("main");
+    // Error reporting comes first, so that errors of the start-up itself are reported, and
+    // with it the component that carries the web requests of the whole run.
+    main.GetAddComponent<DownloadJson>();
+    main.AddComponent<LogCollect>();
     main.AddComponent<MainScript>();
     SDKUtils::Kind = BridgeKind::Desktop;
     main.AddComponent<SDKUtils>();
+    main.AddComponent<AnalyseUtils>();
     return true;
 }
 

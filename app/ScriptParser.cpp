@@ -9,6 +9,7 @@
 #include <charconv>
 #include <cmath>
 #include <fmt/format.h>
+#include <fmt/ranges.h>
 #include <limits>
 
 namespace mivo {
@@ -159,6 +160,8 @@ struct LineParse {
     std::vector<Token> args;
     ScriptCommand command;
     std::vector<ScriptError>& errors;
+    /// A send came on an earlier line.
+    bool sendBefore = false;
 
     bool Fail(std::string message) {
         errors.push_back({command.line, std::move(message)});
@@ -330,6 +333,142 @@ bool ParseExpectPref(LineParse& p) {
     return true;
 }
 
+// How a script writes the value of one plain field of a message record.
+struct FieldSyntax {
+    MsgField field;
+    /// The word in usage messages.
+    std::string_view usage;
+    /// What the value must be, for the message when it is not.
+    std::string_view what;
+    /// Null for the fields a script cannot write.
+    std::optional<MsgValue> (*parse)(const Token&);
+};
+
+template <class N> std::optional<MsgValue> WholeValue(const Token& token) {
+    if (token.quoted)
+        return std::nullopt;
+    const auto value = ParseNumber<N>(token.text);
+    if (!value)
+        return std::nullopt;
+    return MsgValue{static_cast<std::int64_t>(*value)};
+}
+
+std::optional<MsgValue> TextValue(const Token& token) {
+    return MsgValue{token.text};
+}
+
+std::optional<MsgValue> BoolValue(const Token& token) {
+    if (token.quoted || (token.text != "true" && token.text != "false"))
+        return std::nullopt;
+    return MsgValue{token.text == "true"};
+}
+
+std::optional<MsgValue> VectorValue(const Token& token) {
+    const auto point = token.quoted ? std::nullopt : ParsePoint(token.text);
+    if (!point)
+        return std::nullopt;
+    return MsgValue{*point};
+}
+
+std::optional<MsgValue> IdValue(const Token& token) {
+    const MsgEntry* entry = token.quoted ? nullptr : FindMsg(std::string_view(token.text));
+    if (entry == nullptr)
+        return std::nullopt;
+    return MsgValue{entry->id};
+}
+
+constexpr auto FieldSyntaxes = std::to_array<FieldSyntax>({
+    {MsgField::Int, "N", "a whole number from -2147483648 to 2147483647", WholeValue<std::int32_t>},
+    {MsgField::Long, "N", "a whole number", WholeValue<std::int64_t>},
+    {MsgField::Task, "TASKTYPE", "a task type's whole number", WholeValue<std::int32_t>},
+    {MsgField::Text, "TEXT", "a text", TextValue},
+    {MsgField::Bool, "true|false", "true or false", BoolValue},
+    {MsgField::Vec2, "X,Y", "a vector X,Y", VectorValue},
+    {MsgField::Id, "MSGID", "a MsgID member", IdValue},
+    // Live objects of the app, which no word of a script can stand for.
+    {MsgField::Texture, "", "a picture", nullptr},
+    {MsgField::TaskRecord, "", "a task record", nullptr},
+    {MsgField::Image, "", "a UI image", nullptr},
+});
+
+const FieldSyntax* SyntaxOf(MsgField field) {
+    const auto* it = std::find_if(FieldSyntaxes.begin(), FieldSyntaxes.end(),
+                                  [field](const FieldSyntax& f) { return f.field == field; });
+    return it != FieldSyntaxes.end() ? it : nullptr;
+}
+
+std::string UnknownMessage(std::string_view name) {
+    auto lower = [](std::string_view text) {
+        std::string out(text);
+        std::transform(out.begin(), out.end(), out.begin(),
+                       [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+        return out;
+    };
+    for (const MsgEntry& entry : MsgTable())
+        if (lower(entry.name) == lower(name))
+            return fmt::format("send: unknown message \"{}\"; did you mean {}?", name, entry.name);
+    return fmt::format("send: unknown message \"{}\"; NAME is a MsgID member such as OpenStopWnd or TalloLog",
+                       name);
+}
+
+bool ParseSend(LineParse& p) {
+    const std::string& name = p.args[0].text;
+    const MsgEntry* entry = FindMsg(std::string_view(name));
+    if (entry == nullptr)
+        return p.Fail(UnknownMessage(name));
+    const MsgRecordInfo& record = RecordInfo(entry->record);
+    for (const MsgField field : record.fields)
+        if (IsObject(field))
+            return p.Fail(fmt::format("send: {} travels in {}, which carries {} that a script cannot give",
+                                      entry->name, record.name, SyntaxOf(field)->what));
+    const std::vector<MsgField> fields = ValueFields(entry->record);
+    if (p.args.size() - 1 != fields.size()) {
+        if (fields.empty())
+            return p.Fail(
+                fmt::format("send {} takes no values (its record is {})", entry->name, record.name));
+        std::vector<std::string_view> usage;
+        usage.reserve(fields.size());
+        for (const MsgField field : fields)
+            usage.push_back(SyntaxOf(field)->usage);
+        return p.Fail(fmt::format("send {} expects {} (its record is {})", entry->name, fmt::join(usage, " "),
+                                  record.name));
+    }
+    p.command.name = entry->name;
+    p.command.message = entry->id;
+    p.command.record = entry->record;
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+        const FieldSyntax* syntax = SyntaxOf(fields[i]);
+        auto value = syntax->parse(p.args[i + 1]);
+        if (!value)
+            return p.Fail(fmt::format("send {}: value {} must be {} for {}, not \"{}\"", entry->name, i + 1,
+                                      syntax->what, record.name, p.args[i + 1].text));
+        p.command.values.push_back(std::move(*value));
+    }
+    return true;
+}
+
+bool ParseExpectResult(LineParse& p) {
+    if (!p.sendBefore)
+        return p.Fail("expect-result checks the result of a send, and no send comes before it");
+    const Token& word = p.args[0];
+    ScriptResultWant& want = p.command.want;
+    want.text = word.text;
+    // A quoted word, and any word that is none of the others, is a text.
+    want.kind = ScriptResultWant::Kind::Text;
+    if (word.quoted)
+        return true;
+    if (word.text == "none") {
+        want.kind = ScriptResultWant::Kind::None;
+    } else if (word.text == "true" || word.text == "false") {
+        want.kind = ScriptResultWant::Kind::Bool;
+        want.flag = word.text == "true";
+    } else if (const auto number = ParseNumber<double>(word.text)) {
+        want.kind = ScriptResultWant::Kind::Number;
+        want.number = *number;
+    }
+    return true;
+}
+
 enum class Placement : std::uint8_t {
     /// Runs frames of the app.
     Frames,
@@ -386,6 +525,11 @@ constexpr auto Commands = std::to_array<CommandSpec>({
      "GLOB [N] (data: or album: in front of a pattern, N the exact count)", ParseExpectFile},
     {ScriptOp::ExpectPref, "expect-pref", Placement::Frames, 2, AnyMore,
      "KEY VALUE (quote the value, \"\" for an empty text)", ParseExpectPref},
+    {ScriptOp::Send, "send", Placement::Frames, 1, AnyMore,
+     "NAME [VALUE...] (a MsgID member and the values of its record, e.g. send TalloLog \"Brightness\" \"x\")",
+     ParseSend},
+    {ScriptOp::ExpectResult, "expect-result", Placement::Frames, 1, 1,
+     "VALUE (a number, true, false, a quoted text, or none)", ParseExpectResult},
     {ScriptOp::Quit, "quit", Placement::NoFrames, 0, 0, "nothing after it", ParseNothing},
 });
 
@@ -405,10 +549,17 @@ std::string UnknownCommand(std::string_view word) {
     return fmt::format("unknown command \"{}\"; the commands are {}", word, Joined(names));
 }
 
+// What the lines before the one being read did.
+struct ParseState {
+    /// A command runs frames.
+    bool framesRun = false;
+    /// A send was read.
+    bool sendSeen = false;
+};
+
 // Reads one line: its command, or nothing when the line is blank or has a fault (recorded in
-// `errors`). `framesRun` tells whether a command before it runs frames, and becomes true when
-// this one does.
-std::optional<ScriptCommand> ParseLine(int number, std::string_view line, bool& framesRun,
+// `errors`). `state` tells what the lines before it did and takes in what this one does.
+std::optional<ScriptCommand> ParseLine(int number, std::string_view line, ParseState& state,
                                        std::vector<ScriptError>& errors) {
     std::vector<Token> tokens;
     std::size_t end = 0;
@@ -424,7 +575,7 @@ std::optional<ScriptCommand> ParseLine(int number, std::string_view line, bool& 
         return std::nullopt;
     }
 
-    LineParse p{spec->name, line, end, {tokens.begin() + 1, tokens.end()}, {}, errors};
+    LineParse p{spec->name, line, end, {tokens.begin() + 1, tokens.end()}, {}, errors, state.sendSeen};
     p.command.line = number;
     p.command.op = spec->op;
     p.command.source = std::string(Trim(line.substr(0, end)));
@@ -434,11 +585,12 @@ std::optional<ScriptCommand> ParseLine(int number, std::string_view line, bool& 
     }
     if (!spec->parse(p))
         return std::nullopt;
-    if (spec->placement == Placement::BeforeFrames && framesRun) {
+    if (spec->placement == Placement::BeforeFrames && state.framesRun) {
         p.Fail(fmt::format("{} must come before the first command that runs the app", spec->name));
         return std::nullopt;
     }
-    framesRun = framesRun || spec->placement == Placement::Frames;
+    state.framesRun = state.framesRun || spec->placement == Placement::Frames;
+    state.sendSeen = state.sendSeen || spec->op == ScriptOp::Send;
     return std::move(p.command);
 }
 
@@ -486,7 +638,7 @@ std::optional<std::string> ParseLanguage(std::string_view text) {
 
 ParsedScript ParseScript(std::string_view text) {
     ParsedScript script;
-    bool framesRun = false;
+    ParseState state;
     int lineNumber = 0;
     std::size_t pos = 0;
     while (pos <= text.size()) {
@@ -504,7 +656,7 @@ ParsedScript ParseScript(std::string_view text) {
                                          line.size(), MaxScriptLineBytes)});
             continue;
         }
-        if (auto command = ParseLine(lineNumber, line, framesRun, script.errors))
+        if (auto command = ParseLine(lineNumber, line, state, script.errors))
             script.commands.push_back(std::move(*command));
     }
     return script;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/MsgTable.h"
 #include "toolkit/Geometry.h"
 
 #include <cstddef>
@@ -32,6 +33,8 @@ enum class ScriptOp : std::uint8_t {
     ExpectText,
     ExpectFile,
     ExpectPref,
+    Send,
+    ExpectResult,
     Quit
 };
 
@@ -42,6 +45,21 @@ struct ScriptTarget {
     std::optional<tk::Vec2> point;
     /// The target as a script writes it.
     std::string ToString() const;
+};
+
+/// What expect-result wants of the last send's result.
+struct ScriptResultWant {
+    enum class Kind : std::uint8_t {
+        None,   ///< no result record
+        Bool,   ///< true or false, read as the result's bool
+        Number, ///< a number, read as the result's number (a text result compares its text)
+        Text    ///< a text, read as the result's text
+    };
+    Kind kind = Kind::None;
+    bool flag = false;
+    double number = 0;
+    /// The value as the script wrote it.
+    std::string text;
 };
 
 /// One parsed command. Only the members its op uses are set.
@@ -63,6 +81,13 @@ struct ScriptCommand {
     float factor = 1;
     /// Exact number of files expect-file wants, when given.
     std::optional<int> count;
+    /// The message a send sends, the record it travels in, and the values of the record's
+    /// plain fields (its callbacks are the runner's).
+    MsgID message{};
+    MsgRecord record = MsgRecord::MsgNil;
+    std::vector<MsgValue> values;
+    /// What expect-result wants.
+    ScriptResultWant want;
 };
 
 /// A line that does not parse, and why.

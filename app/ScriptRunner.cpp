@@ -1,6 +1,8 @@
 #include "app/ScriptRunner.h"
 
 #include "app/AppRuntime.h"
+#include "core/Msg.h"
+#include "core/MsgResults.h"
 #include "data/PlayerPrefsMgr.h"
 #include "engine/Application.h"
 #include "engine/KeyValueStore.h"
@@ -11,6 +13,7 @@
 #include "toolkit/Stage.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <fmt/format.h>
@@ -53,7 +56,97 @@ template <class N> std::optional<N> ParseWhole(std::string_view text) {
     return value;
 }
 
+// Reads one view of a result; a view the record does not support gives nothing.
+template <class Read> auto View(Read read) -> std::optional<decltype(read())> {
+    try {
+        return read();
+    } catch (const NotImplementedError&) {
+        return std::nullopt;
+    }
+}
+
+struct ResultType {
+    std::string_view name;
+    bool (*is)(const IMsgRst*);
+    /// How the record's value is named in messages ("the integer").
+    std::string_view noun;
+};
+
+template <class T> bool IsResult(const IMsgRst* result) {
+    return dynamic_cast<const T*>(result) != nullptr;
+}
+
+constexpr auto ResultTypes = std::to_array<ResultType>({
+    {"MsgRstBool", IsResult<MsgRstBool>, "the bool"},
+    {"MsgRstInt", IsResult<MsgRstInt>, "the integer"},
+    {"MsgRstLong", IsResult<MsgRstLong>, "the integer"},
+    {"MsgRstFloat", IsResult<MsgRstFloat>, "the number"},
+    {"MsgRstStr", IsResult<MsgRstStr>, "the text"},
+    {"MsgRstListTaskData", IsResult<MsgRstListTaskData>, "a list"},
+});
+
+const ResultType* TypeOf(std::string_view name) {
+    for (const ResultType& type : ResultTypes)
+        if (type.name == name)
+            return &type;
+    return nullptr;
+}
+
+std::string FormatNumber(double value) {
+    return fmt::format("{}", value);
+}
+
 } // namespace
+
+ScriptResult ScriptResult::Read(const IMsgRst* result) {
+    ScriptResult read;
+    if (result == nullptr)
+        return read;
+    read.present = true;
+    read.type = "a result record";
+    for (const ResultType& type : ResultTypes)
+        if (type.is(result))
+            read.type = type.name;
+    read.flag = View([&] { return result->B_(); });
+    read.text = View([&] { return result->S_(); });
+    if (read.type == "MsgRstFloat")
+        read.number = View([&] { return static_cast<double>(result->F_()); });
+    else if (read.type != "MsgRstStr")
+        read.number = View([&] { return static_cast<double>(result->L_()); });
+    return read;
+}
+
+bool ScriptResult::Matches(const ScriptResultWant& want) const {
+    using Kind = ScriptResultWant::Kind;
+    if (want.kind == Kind::None || !present)
+        return want.kind == Kind::None && !present;
+    switch (want.kind) {
+    case Kind::Bool:
+        return flag && *flag == want.flag;
+    case Kind::Number:
+        // A text answer is compared as the script wrote the number.
+        if (type == "MsgRstStr")
+            return text && *text == want.text;
+        return number && std::abs(*number - want.number) <= 1e-6 * std::max(1.0, std::abs(want.number));
+    default:
+        return text && *text == want.text;
+    }
+}
+
+std::string ScriptResult::Describe() const {
+    if (!present)
+        return "no result record";
+    const ResultType* known = TypeOf(type);
+    if (known == nullptr)
+        return type;
+    if (type == "MsgRstBool")
+        return fmt::format("{} {} ({})", known->noun, flag && *flag ? "true" : "false", type);
+    if (type == "MsgRstStr")
+        return fmt::format("{} {} ({})", known->noun, Quoted(text.value_or("")), type);
+    if (number)
+        return fmt::format("{} {} ({})", known->noun, FormatNumber(*number), type);
+    return fmt::format("{} ({})", known->noun, type);
+}
 
 void ScriptHost::SetScreenSize(int width, int height) {
     Runtime().SetScreenSize(width, height);
@@ -156,6 +249,10 @@ std::optional<std::string> ScriptRunner::Execute(const ScriptCommand& command) {
         return ExpectFile(command.name, command.count);
     case ScriptOp::ExpectPref:
         return ExpectPref(command.name, command.value);
+    case ScriptOp::Send:
+        return Send(command);
+    case ScriptOp::ExpectResult:
+        return ExpectResult(command.want);
     default:
         return std::nullopt;
     }
@@ -439,6 +536,46 @@ std::optional<std::string> ScriptRunner::ExpectPref(const std::string& key, cons
     if (same)
         return std::nullopt;
     return fmt::format("the store holds {} under {}", Describe(*stored), Quoted(key));
+}
+
+std::optional<std::string> ScriptRunner::Send(const ScriptCommand& command) {
+    // Messages are sent from a running app: its components have started by its first frame.
+    if (frames_ == 0)
+        Frame();
+    // The handler may call back long after this line, in a later frame or never; what it
+    // says goes to the run's output while the run lasts.
+    const std::weak_ptr<int> alive = alive_;
+    std::ostream& out = out_;
+    const std::string name = command.name;
+    MsgPayload payload{command.values, {}, {}, {}};
+    payload.cb = [alive, &out, name] {
+        if (!alive.expired())
+            out << fmt::format("{} called back\n", name);
+    };
+    payload.cbBool = [alive, &out, name](bool value) {
+        if (!alive.expired())
+            out << fmt::format("{} called back with {}\n", name, value ? "true" : "false");
+    };
+    payload.cbStrInt = [alive, &out, name](const std::string& text, std::int32_t number) {
+        if (!alive.expired())
+            out << fmt::format("{} called back with {} {}\n", name, Quoted(text), number);
+    };
+    IMsg* msg = MakeRecord(command.message, command.record, payload);
+    if (msg == nullptr)
+        return fmt::format("the values do not fill a {}", RecordInfo(command.record).name);
+    lastResult_ = ScriptResult::Read(Msg::Send(msg));
+    out_ << fmt::format("send {}: {}\n", name, lastResult_->Describe());
+    return std::nullopt;
+}
+
+std::optional<std::string> ScriptRunner::ExpectResult(const ScriptResultWant& want) {
+    if (!lastResult_)
+        return std::string("no send has run yet");
+    if (lastResult_->Matches(want))
+        return std::nullopt;
+    if (!lastResult_->present)
+        return std::string("the send returned no result record");
+    return fmt::format("the result is {}", lastResult_->Describe());
 }
 
 } // namespace mivo

@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -19,6 +20,27 @@ class Element;
 namespace mivo {
 
 class AppRuntime;
+struct IMsgRst;
+
+/// A result record as it read at the moment its send returned: the bus recycles the record
+/// itself at its next update, so a script keeps only what it showed.
+struct ScriptResult {
+    /// False when the send returned no result record.
+    bool present = false;
+    /// The record's type ("MsgRstInt").
+    std::string type;
+    /// The views the record supports; a view it does not support stays empty.
+    std::optional<bool> flag;
+    std::optional<double> number;
+    std::optional<std::string> text;
+
+    /// Reads a result at once; null gives a result that is not present.
+    static ScriptResult Read(const IMsgRst* result);
+    /// Whether the result reads as expect-result wants it.
+    bool Matches(const ScriptResultWant& want) const;
+    /// The result in words ("the integer 1 (MsgRstInt)", "no result record").
+    std::string Describe() const;
+};
 
 /// Where a script runs: the headless screen, or the window on a stepped clock.
 class ScriptHost {
@@ -88,6 +110,8 @@ private:
     std::optional<std::string> ExpectText(const ScriptTarget& target, const std::string& text);
     std::optional<std::string> ExpectFile(const std::string& glob, std::optional<int> count);
     std::optional<std::string> ExpectPref(const std::string& key, const std::string& value);
+    std::optional<std::string> Send(const ScriptCommand& command);
+    std::optional<std::string> ExpectResult(const ScriptResultWant& want);
 
     void Frame(std::chrono::milliseconds step = FrameStep);
     bool Ended() const;
@@ -107,6 +131,9 @@ private:
     int frames_ = 0;
     bool pressed_ = false;
     tk::Vec2 pressPoint_;
+    std::optional<ScriptResult> lastResult_;
+    // Callbacks handed out by sends write to out_ only while the runner lives.
+    std::shared_ptr<int> alive_ = std::make_shared<int>(0);
 };
 
 /// The shown state a script checks: the element lies on the stage, it and every ancestor is

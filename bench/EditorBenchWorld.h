@@ -5,6 +5,7 @@
 // component, and a store in a temporary data folder (the album lies beside it). Figures are collected and
 // printed with their targets after the run.
 
+#include "bench/BenchFolder.h"
 #include "core/AppParam.h"
 #include "core/MessageCenter.h"
 #include "engine/Application.h"
@@ -88,10 +89,10 @@ public:
 
 private:
     static std::filesystem::path MakeDir() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "mivo-bench-XXXXXX").string();
-        if (mkdtemp(pattern.data()) == nullptr)
+        std::filesystem::path dir = mivo::bench::MakeTempFolder();
+        if (dir.empty())
             std::abort();
-        return pattern;
+        return dir;
     }
     std::filesystem::path dir_;
 };

@@ -1,5 +1,6 @@
 // One flush of the write-behind cache: 100 changed keys written to the SQLite store in one
 // transaction. Target: at most 5 ms per flush.
+#include "bench/BenchFolder.h"
 #include "data/PlayerPrefsMgr.h"
 #include "engine/KeyValueStore.h"
 #include "engine/Log.h"
@@ -19,15 +20,8 @@ namespace {
 constexpr double TargetMilliseconds = 5.0;
 constexpr int ChangedKeys = 100;
 
-std::filesystem::path MakeTempFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "mivo-bench-XXXXXX").string();
-    if (!mkdtemp(pattern.data()))
-        return {};
-    return pattern;
-}
-
 void PrefsFlush100Keys(benchmark::State& state) {
-    const auto folder = MakeTempFolder();
+    const auto folder = mivo::bench::MakeTempFolder();
     if (folder.empty()) {
         state.SkipWithError("no temporary folder");
         return;

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "core/IPool.h"
 #include "core/MsgID.h"
-#include "data/IPool.h"
 
 #include <cstdint>
 #include <stdexcept>

@@ -2,7 +2,7 @@
 
 #include "core/MessagerBase.h"
 #include "core/MsgResults.h"
-#include "data/PoolsMgr.h"
+#include "core/PoolsMgr.h"
 #include "engine/Log.h"
 
 #include <algorithm>

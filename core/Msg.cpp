@@ -2,8 +2,7 @@
 
 #include "core/AppParam.h"
 #include "core/MessageCenter.h"
-#include "data/LocalisedText.h"
-#include "data/MutilLge.h"
+#include "core/TextFormat.h"
 #include "engine/Log.h"
 
 namespace mivo {
@@ -135,10 +134,6 @@ void Msg::InComeCoins(int num, std::string_view desc) {
         PopText(AppParam::offxy, text, 0.5f, 0);
     else
         eng::Log(text);
-}
-
-std::string Msg::CurrentLanguageText(std::string_view key) {
-    return MutilLge::GetValue(key).value_or(std::string(key));
 }
 
 IMsgRst* Msg::PlaySound(std::string_view clip) {

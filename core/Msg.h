@@ -73,11 +73,11 @@ public:
     /// unset notices are only logged.
     using PopTextHook = std::function<void(tk::Vec2 pos, const std::string& text, float time, int height)>;
     inline static PopTextHook PopText;
-    /// Looks up the shown form of a notice's source text: the current language's text by
-    /// default, the source text itself when the locale has none.
+    /// Looks up the shown form of a notice's source text. The localisation lies above the bus,
+    /// so start-up installs the current language's lookup here; while it is unset notices show
+    /// their source text.
     using LocaliseHook = std::function<std::string(std::string_view key)>;
-    static std::string CurrentLanguageText(std::string_view key);
-    inline static LocaliseHook Localise = CurrentLanguageText;
+    inline static LocaliseHook Localise;
 };
 
 } // namespace mivo

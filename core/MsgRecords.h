@@ -2,8 +2,8 @@
 
 #include "core/IMsg.h"
 #include "core/MsgID.h"
+#include "core/PoolsMgr.h"
 #include "core/TaskType.h"
-#include "data/PoolsMgr.h"
 #include "toolkit/Geometry.h"
 
 #include <cstdint>

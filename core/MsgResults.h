@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/IMsg.h"
-#include "data/PoolsMgr.h"
+#include "core/PoolsMgr.h"
 
 #include <cstdint>
 #include <string>

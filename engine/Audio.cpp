@@ -7,6 +7,7 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <fmt/format.h>
 #include <map>
@@ -88,7 +89,7 @@ public:
         if (channel < 0)
             return;
         // The volume is set before the channel starts so the first samples are already right.
-        Mix_Volume(channel, static_cast<int>(volume * MIX_MAX_VOLUME + 0.5f));
+        Mix_Volume(channel, static_cast<int>(std::lround(volume * MIX_MAX_VOLUME)));
         Mix_PlayChannel(channel, static_cast<Mix_Chunk*>(chunk), 0);
     }
 

@@ -1,5 +1,7 @@
 #include "engine/Log.h"
 
+#include "engine/StackTrace.h"
+
 #include <chrono>
 #include <cstdio>
 #include <ctime>
@@ -190,7 +192,10 @@ void LogException(std::string_view message, std::string_view stackTrace) {
 
 void ReportException(std::string_view context, std::string_view what) noexcept {
     try {
-        LogStream::Write(LogKind::Exception, fmt::format("{}: {}", context, what));
+        // The exception has unwound to its handler by now, so the calls shown are those that led
+        // to the place that caught it, named first.
+        LogStream::Write(LogKind::Exception, fmt::format("{}: {}", context, what),
+                         fmt::format("caught in {}\n{}", context, CurrentStackTrace(1)));
     } catch (...) {
         std::fputs("mivo: an exception could not be logged\n", stderr);
     }

@@ -53,7 +53,8 @@ void LogWarning(std::string_view message);
 void LogError(std::string_view message);
 /// Reports an exception caught by the frame loop (kind 4).
 void LogException(std::string_view message, std::string_view stackTrace = {});
-/// Logs "<context>: <what>" as an exception; never throws.
+/// Logs "<context>: <what>" as an exception, with a stack trace that names the place that
+/// caught it ("caught in <context>") and the calls that led there; never throws.
 void ReportException(std::string_view context, std::string_view what) noexcept;
 
 /// Reports a broken invariant with file and line as an assertion message; never aborts.

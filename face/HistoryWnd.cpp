@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <system_error>
+#include <utility>
 
 namespace mivo {
 
@@ -124,13 +125,14 @@ void HistoryWnd::RenderCell(int index, tk::Component& cell) {
     const std::int64_t key = *number;
     if (!loading_.insert(key).second)
         return;
-    DownloadJson::DownImg(*url, Guard([this, key, wanted = *url](std::shared_ptr<eng::Texture> texture) {
+    auto arrived = [this, key, wanted = *url](const std::shared_ptr<eng::Texture>& texture) {
         loading_.erase(key);
         if (!texture)
             return;
         thumbnails_[key] = texture;
         ShowThumbnail(wanted, texture);
-    }));
+    };
+    DownloadJson::DownImg(*url, Guard(std::move(arrived)));
 }
 
 void HistoryWnd::ShowThumbnail(const std::string& url, const std::shared_ptr<eng::Texture>& texture) {

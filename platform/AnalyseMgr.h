@@ -5,13 +5,14 @@
 
 namespace mivo {
 
-/// Passes usage events to the analytics service.
-/// NOTE: binds nothing yet.
+/// Lets any part of the app log an analytics event with one message: TalloLog (a MsgString2
+/// with the event name and its label) reaches AnalyseUtils::Event and answers an integer 1.
 class AnalyseMgr : public MessagerBase, public IMgr {
 public:
-    AnalyseMgr() = default;
-    void InitMgr() override {}
+    void InitMgr() override;
     void ResetMgr() override {}
+
+    IMsgRst* OnLog(IMsg* msg);
 };
 
 } // namespace mivo

@@ -4,6 +4,7 @@
 #include "engine/Application.h"
 #include "engine/Display.h"
 #include "engine/Log.h"
+#include "engine/PercentEncode.h"
 #include "engine/PngCodec.h"
 #include "engine/Settings.h"
 
@@ -54,28 +55,6 @@ std::string_view Trim(std::string_view text) {
     return text.substr(first, text.find_last_not_of(blanks) - first + 1);
 }
 
-bool Unreserved(unsigned char c) {
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
-           c == '.' || c == '_' || c == '~';
-}
-
-// Percent-encodes every byte except the unreserved ones and those listed in `keep`.
-std::string PercentEncode(std::string_view text, std::string_view keep = {}) {
-    static constexpr char hex[] = "0123456789ABCDEF";
-    std::string out;
-    for (const char ch : text) {
-        const auto c = static_cast<unsigned char>(ch);
-        if (Unreserved(c) || keep.find(ch) != std::string_view::npos) {
-            out += ch;
-        } else {
-            out += '%';
-            out += hex[c >> 4];
-            out += hex[c & 15];
-        }
-    }
-    return out;
-}
-
 // ---- SHA-256 (FIPS 180-4) -------------------------------------------------------------------
 
 constexpr std::array<std::uint32_t, 64> K = {
@@ -94,7 +73,7 @@ constexpr std::uint32_t Rotr(std::uint32_t x, int n) {
 
 void Compress(std::array<std::uint32_t, 8>& h, const std::uint8_t* block) {
     std::array<std::uint32_t, 64> w{};
-    for (int i = 0; i < 16; ++i)
+    for (std::size_t i = 0; i < 16; ++i)
         w[i] = (std::uint32_t{block[4 * i]} << 24) | (std::uint32_t{block[4 * i + 1]} << 16) |
                (std::uint32_t{block[4 * i + 2]} << 8) | std::uint32_t{block[4 * i + 3]};
     for (int i = 16; i < 64; ++i) {
@@ -158,6 +137,7 @@ bool RunClipboardTool(const std::vector<std::string>& argv, std::string_view tex
     posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
     posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
     std::vector<char*> args;
+    args.reserve(argv.size() + 1);
     for (const std::string& arg : argv)
         args.push_back(const_cast<char*>(arg.c_str()));
     args.push_back(nullptr);
@@ -355,19 +335,19 @@ void DesktopUtils::ShowStatusBar() {}
 
 std::string DesktopUtils::MailtoUrl(std::string_view email, std::string_view subject, std::string_view body) {
     // The address keeps its "@" but nothing that could start the query or another header.
-    std::string url = "mailto:" + PercentEncode(email, "@+!$'*");
+    std::string url = "mailto:" + eng::PercentEncode(email, "@+!$'*");
     std::string separator = "?";
     if (!subject.empty()) {
-        url += separator + "subject=" + PercentEncode(subject);
+        url += separator + "subject=" + eng::PercentEncode(subject);
         separator = "&";
     }
     if (!body.empty())
-        url += separator + "body=" + PercentEncode(body);
+        url += separator + "body=" + eng::PercentEncode(body);
     return url;
 }
 
 std::string DesktopUtils::FileUrl(const std::filesystem::path& path) {
-    return "file://" + PercentEncode(std::filesystem::absolute(path).string(), "/");
+    return "file://" + eng::PercentEncode(std::filesystem::absolute(path).string(), "/");
 }
 
 std::string DesktopUtils::DeviceIdFor(std::string_view machineId) {

@@ -7,6 +7,7 @@
 #include "engine/Time.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace mivo {
 
@@ -179,13 +180,13 @@ void DownloadJson::DownJson(const std::string& url, TextCallback fun, const std:
         const auto address = NormaliseUrl(url);
         if (!address) {
             eng::LogError("DownJson: not an absolute address: " + url);
-            self->Defer([fun] {
+            self->Defer([fun = std::move(fun)] {
                 if (fun)
                     fun({});
             });
             return;
         }
-        *id = eng::WebRequest::Get(*address, [self, id, fun](eng::WebResponse&& response) {
+        *id = eng::WebRequest::Get(*address, [self, id, fun = std::move(fun)](eng::WebResponse&& response) {
             self->Untrack(*id);
             if (fun)
                 fun(response.Ok() ? response.Text() : std::string());
@@ -198,18 +199,19 @@ void DownloadJson::DownJson(const std::string& url, TextCallback fun, const std:
     // elsewhere, so it is refused.
     if (!IsPlainFileName(name)) {
         eng::LogError("DownJson: refused to save a download as \"" + name + "\": not a plain file name");
-        self->Defer([fun] {
+        self->Defer([fun = std::move(fun)] {
             if (fun)
                 fun({});
         });
         return;
     }
     const auto destination = eng::Application::DataPath() / name;
-    *id = eng::WebRequest::Download(url, destination, [self, id, fun](eng::WebResponse&& response) {
+    auto done = [self, id, fun = std::move(fun)](eng::WebResponse&& response) {
         self->Untrack(*id);
         if (fun)
             fun(response.Ok() ? std::string(Saved) : std::string());
-    });
+    };
+    *id = eng::WebRequest::Download(url, destination, std::move(done));
     self->Track(*id);
 }
 
@@ -219,14 +221,14 @@ void DownloadJson::DownImg(const std::string& url, TextureCallback fun) {
         return;
     if (SchemeLength(TrimBlanks(url)) == 0) {
         eng::LogError("DownImg: not an absolute address: " + url);
-        self->Defer([fun] {
+        self->Defer([fun = std::move(fun)] {
             if (fun)
                 fun(nullptr);
         });
         return;
     }
     auto id = std::make_shared<eng::WebRequestId>(0);
-    *id = eng::WebRequest::GetTexture(url, [self, id, fun](eng::WebResponse&& response) {
+    *id = eng::WebRequest::GetTexture(url, [self, id, fun = std::move(fun)](eng::WebResponse&& response) {
         self->Untrack(*id);
         if (fun)
             fun(response.Ok() ? std::move(response.texture) : nullptr);
@@ -239,7 +241,7 @@ void DownloadJson::LoadABJson(const std::string& url, TextCallback fun, const st
     if (!self)
         return;
     auto id = std::make_shared<eng::WebRequestId>(0);
-    *id = eng::WebRequest::Get(url, [self, id, fun, url](eng::WebResponse&& response) {
+    *id = eng::WebRequest::Get(url, [self, id, fun = std::move(fun), url](eng::WebResponse&& response) {
         self->Untrack(*id);
         std::string text;
         if (response.Ok()) {

@@ -1,6 +1,5 @@
 #include "platform/ISDKUtils.h"
 
-#include "ads/QelUtilsAds.h"
 #include "engine/Application.h"
 #include "engine/Display.h"
 #include "engine/Log.h"
@@ -117,10 +116,7 @@ std::optional<std::int64_t> ISDKUtils::ParseInteger(std::string_view text) {
     return value;
 }
 
-std::function<void(double, const std::string&, const std::string&)> ISDKUtils::AdRevenueReport =
-    [](double amount, const std::string& currency, const std::string& precision) {
-        QelUtilsAds::ReportRevenue(amount, currency, precision);
-    };
+std::function<void(double, const std::string&, const std::string&)> ISDKUtils::AdRevenueReport;
 
 int ISDKUtils::ParseApiLevel(std::string_view text) {
     const auto parsed = ParseInteger(text);

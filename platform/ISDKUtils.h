@@ -99,7 +99,8 @@ public:
     static std::string FormatText(std::string_view pattern, std::initializer_list<std::string_view> args);
 
     /// Receives the revenue of ads the native side showed: amount in currency units, currency
-    /// code, precision name. The ads adapter's revenue report unless replaced (tests).
+    /// code, precision name. The ads adapter lies above the bridge, so start-up connects its
+    /// revenue report here; while unset, the revenue is reported nowhere.
     static std::function<void(double amount, const std::string& currency, const std::string& precision)>
         AdRevenueReport;
 

@@ -13,6 +13,7 @@ packages=(
   fonts-dosis fonts-noto-cjk fonts-noto-core
   xvfb xauth
   librsvg2-bin groff-base desktop-file-utils appstream file
+  python3 clang-format clang-tidy
   clang-14 libclang-rt-14-dev
 )
 

@@ -1,12 +1,8 @@
 #include "sdk/RevenueSinkFile.h"
 
-#include "engine/Application.h"
 #include "engine/Json.h"
-#include "engine/Log.h"
+#include "sdk/AnalyticsLines.h"
 
-#include <chrono>
-#include <fstream>
-#include <system_error>
 #include <utility>
 
 namespace sdk {
@@ -17,25 +13,13 @@ void RevenueSinkFile::LogEvent(std::string_view name, const std::vector<RevenueP
     eng::Json paramsJson = eng::Json::object();
     for (const auto& param : params)
         std::visit([&](const auto& v) { paramsJson[param.name] = v; }, param.value);
-    const auto now = std::chrono::system_clock::now().time_since_epoch();
-    eng::Json line = {
-        {"time", std::chrono::duration_cast<std::chrono::milliseconds>(now).count()},
+    const eng::Json line = {
+        {"time", AnalyticsTime()},
         {"kind", "revenue"},
         {"event", std::string(name)},
         {"params", std::move(paramsJson)},
     };
-
-    const std::filesystem::path file = file_.empty() ? eng::Application::DataPath() / FileName : file_;
-    std::error_code ec;
-    if (file.has_parent_path())
-        std::filesystem::create_directories(file.parent_path(), ec);
-    std::ofstream out(file, std::ios::app | std::ios::binary);
-    // One write per line keeps a line whole even when other writers append to the same file.
-    const std::string text = line.dump() + "\n";
-    out.write(text.data(), static_cast<std::streamsize>(text.size()));
-    out.flush();
-    if (!out)
-        eng::LogError("收入事件写入失败: " + file.string());
+    AppendAnalyticsLine(AnalyticsFile(file_), line, "收入事件写入失败: ");
 }
 
 } // namespace sdk

@@ -15,8 +15,6 @@ public:
     explicit RevenueSinkFile(std::filesystem::path file = {});
     void LogEvent(std::string_view name, const std::vector<RevenueParam>& params) override;
 
-    static constexpr const char* FileName = "analytics.jsonl";
-
 private:
     std::filesystem::path file_;
 };

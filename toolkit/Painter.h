@@ -1,10 +1,10 @@
 #pragma once
 
+#include "toolkit/Geometry.h"
+
 #include <memory>
 #include <string>
 #include <string_view>
-
-#include "toolkit/Geometry.h"
 
 namespace eng {
 class Texture;
@@ -18,17 +18,17 @@ enum class VAlign : std::uint8_t { Top, Middle, Bottom };
 
 /// How a text field lays out its text.
 struct TextStyle {
-    std::string font;        ///< family name; empty means the stage's default font
-    float size = 24;         ///< font size in UI units
-    Color color;             ///< colour of text outside any [color] span
+    std::string font; ///< family name; empty means the stage's default font
+    float size = 24;  ///< font size in UI units
+    Color color;      ///< colour of text outside any [color] span
     HAlign align = HAlign::Left;
     VAlign valign = VAlign::Top;
     bool bold = false;
-    bool wrap = false;       ///< wrap at the box width (otherwise one line per '\n')
-    float lineSpacing = 0;   ///< extra space between lines, UI units
-    Color strokeColor;       ///< outline colour, used when strokeWidth > 0
+    bool wrap = false;     ///< wrap at the box width (otherwise one line per '\n')
+    float lineSpacing = 0; ///< extra space between lines, UI units
+    Color strokeColor;     ///< outline colour, used when strokeWidth > 0
     float strokeWidth = 0;
-    bool shrinkToFit = false;///< scale the text down until it fits the box
+    bool shrinkToFit = false; ///< scale the text down until it fits the box
 };
 
 /// A picture a painter can draw: an item of a UI package (SVG or PNG file) or a texture.
@@ -68,7 +68,8 @@ public:
     virtual void Desaturate() {}
 
     /// Draws a picture stretched into `dest`, optionally mirrored about its centre.
-    virtual void DrawPicture(const Picture& picture, const Rect& dest, bool flipX = false, bool flipY = false) = 0;
+    virtual void DrawPicture(const Picture& picture, const Rect& dest, bool flipX = false,
+                             bool flipY = false) = 0;
     /// Draws text with the "[color=#RRGGBB]...[/color]" markup into `box`; any other text is
     /// shown as written.
     virtual void DrawText(std::string_view text, const TextStyle& style, const Rect& box) = 0;

@@ -1,6 +1,6 @@
 #include "ui/PopTxt.h"
 
-#include "data/PoolsMgr.h"
+#include "core/PoolsMgr.h"
 #include "engine/Log.h"
 #include "toolkit/Component.h"
 #include "toolkit/Stage.h"

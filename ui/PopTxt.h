@@ -1,6 +1,6 @@
 #pragma once
 
-#include "data/IPool.h"
+#include "core/IPool.h"
 #include "toolkit/Element.h"
 #include "toolkit/Geometry.h"
 

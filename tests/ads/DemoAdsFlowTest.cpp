@@ -2,6 +2,7 @@
 #include "ads/QelUtilsAds.h"
 #include "core/MessageCenter.h"
 #include "core/Msg.h"
+#include "data/LocalisedText.h"
 #include "engine/Json.h"
 #include "engine/Settings.h"
 #include "sdk/AdOverlayStage.h"
@@ -60,6 +61,8 @@ protected:
     std::vector<std::string> notices;
     const ScopedOverride<Msg::PopTextHook> popText{
         Msg::PopText, [this](tk::Vec2, const std::string& text, float, int) { notices.push_back(text); }};
+    // Notices show the current language's texts through the lookup that start-up installs.
+    const ScopedOverride<Msg::LocaliseHook> localise{Msg::Localise, LocalisedTextOrKey};
 };
 
 TEST_F(DemoAdsFlow, BottomBannerAppearsAboveTheWindowsOnceLoaded) {

@@ -1,7 +1,6 @@
 #include "app/AppRuntime.h"
 
 #include "core/AppParam.h"
-#include "core/MainScript.h"
 #include "engine/Application.h"
 #include "engine/Audio.h"
 #include "engine/Display.h"
@@ -9,12 +8,16 @@
 #include "engine/RenderTarget.h"
 #include "platform/DesktopUtils.h"
 #include "platform/SDKUtils.h"
+#include "sdk/UsageAnalytics.h"
+#include "start/MainScript.h"
+#include "tests/support/LoopbackHttpServer.h"
 #include "tests/support/TempDataDir.h"
 
 #include <chrono>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <sstream>
+#include <thread>
 
 namespace mivo {
 namespace {
@@ -130,6 +133,26 @@ TEST(AppRuntime, ASecondRunInTheSameProcessStartsAfresh) {
         runtime.Step(milliseconds(16));
     EXPECT_EQ(AppParam::ScreenWidth_, 1080);
     EXPECT_EQ(runtime.Store().File(), second.Data() / "prefs.sqlite3");
+}
+
+TEST(AppRuntime, ReportsErrorsFromTheStartOnAndStartsTheAnalyticsWithTheSignString) {
+    test::TempDataDir dir;
+    test::LoopbackHttpServer server;
+    server.Route("/php/public/", test::HttpReply{200, "ok"});
+    AppConfig config = ConfigIn(dir, 1080, 2340);
+    config.settingsFile = dir.Root() / "settings.json";
+    std::ofstream(config.settingsFile) << "{\"log\": {\"errorHost\": \"" << server.Url("/") << "\"}}";
+    AppRuntime runtime(config, std::make_unique<eng::ManualClock>());
+    ASSERT_TRUE(runtime.Start());
+    // Before the first frame: the start-up is still going on.
+    eng::LogError("a start-up failure");
+    for (int i = 0; i < 100000 && server.Targets().empty(); ++i) {
+        runtime.Step(milliseconds(0));
+        std::this_thread::yield();
+    }
+    ASSERT_EQ(server.Targets().size(), 1u);
+    EXPECT_NE(server.Targets()[0].find("?log=Error%3A%20a%20start-up%20failure%0A"), std::string::npos);
+    EXPECT_TRUE(sdk::UsageAnalytics::Current().Started());
 }
 
 } // namespace

@@ -47,6 +47,20 @@ TEST(ScriptParser, ReportsEveryBadLineWithItsNumberAndWhatWasExpected) {
         {"wait 100\nsize 720x1280", 2, "size must come before the first command that runs the app"},
         {"tap 1,1\nlang English", 2, "lang must come before"},
         {"# a comment\n\n  \nwait-window MainWnd later", 4, "limit in whole milliseconds"},
+        {"send", 1, "send expects NAME [VALUE...]"},
+        {"send OpenStopWindow", 1, "unknown message \"OpenStopWindow\"; NAME is a MsgID member"},
+        {"send talloLog a b", 1, "did you mean TalloLog?"},
+        {"send GetSoundStatus 1", 1, "send GetSoundStatus takes no values (its record is MsgNil)"},
+        {"send TalloLog \"Brightness\"", 1, "send TalloLog expects TEXT TEXT (its record is MsgString2)"},
+        {"send StartPinlo 1 \"-1\"", 1, "value 2 must be a whole number from -2147483648 to 2147483647"},
+        {"send StartPinlo 1 2147483648", 1, "value 2 must be a whole number"},
+        {"send SetVibrator 1.5 3", 1, "value 1 must be a whole number"},
+        {"send CompleteTask 4 1 yes", 1, "value 3 must be true or false for MsgTaskType, not \"yes\""},
+        {"send PlayLoopBeizer", 1, "PlayLoopBeizer travels in MsgCbVec2Img, which carries a UI image"},
+        {"send ChengjiuTip", 1, "carries a task record that a script cannot give"},
+        {"expect-result 1", 1, "expect-result checks the result of a send, and no send comes before it"},
+        {"send OpenStopWnd\nexpect-result", 2, "expect-result expects VALUE"},
+        {"send OpenStopWnd\nexpect-result 1 2", 2, "expect-result expects VALUE"},
         // Durations up to a day of app time; INT_MAX would step frames for hours.
         {"wait 86400001", 1, "wait: 86400001 ms is longer than a day of app time (at most 86400000 ms)"},
         {"wait 2147483647", 1, "longer than a day of app time"},
@@ -129,6 +143,45 @@ TEST(ScriptParser, ReadsEveryCommandWithItsArgumentsAndDefaults) {
     EXPECT_EQ(c[20].value, "English");
     EXPECT_EQ(c[21].op, ScriptOp::Quit);
     EXPECT_EQ(c[20].line, 21);
+}
+
+TEST(ScriptParser, ReadsSendsIntoTheRecordOfTheirMessageAndTheResultsTheyExpect) {
+    const ParsedScript parsed = ParseScript("send OpenStopWnd\n"
+                                            "expect-result none\n"
+                                            "send TalloLog \"Brightness\" \"a # b\"\n"
+                                            "expect-result 1\n"
+                                            "send StartPinlo 0 -1\n"
+                                            "expect-result true\n"
+                                            "send CompleteTask 4 1 false\n"
+                                            "expect-result \"1\"\n"
+                                            "send ReportScore demo-leaderboard01 9000000000\n"
+                                            "expect-result 2.5\n"
+                                            "send ShowVideo\n"
+                                            "expect-result True\n");
+    ASSERT_TRUE(parsed.Ok()) << parsed.errors[0].line << ": " << parsed.errors[0].message;
+    const auto& c = parsed.commands;
+    ASSERT_EQ(c.size(), 12u);
+    EXPECT_EQ(c[0].op, ScriptOp::Send);
+    EXPECT_EQ(c[0].message, MsgID::OpenStopWnd);
+    EXPECT_EQ(c[0].record, MsgRecord::MsgNil);
+    EXPECT_TRUE(c[0].values.empty());
+    EXPECT_EQ(c[1].want.kind, ScriptResultWant::Kind::None);
+    EXPECT_EQ(c[2].record, MsgRecord::MsgString2);
+    EXPECT_EQ(c[2].values, (std::vector<MsgValue>{std::string("Brightness"), std::string("a # b")}));
+    EXPECT_EQ(c[3].want.kind, ScriptResultWant::Kind::Number);
+    EXPECT_EQ(c[3].want.number, 1);
+    EXPECT_EQ(c[4].values, (std::vector<MsgValue>{std::int64_t{0}, std::int64_t{-1}}));
+    EXPECT_EQ(c[5].want.kind, ScriptResultWant::Kind::Bool);
+    EXPECT_TRUE(c[5].want.flag);
+    EXPECT_EQ(c[6].values, (std::vector<MsgValue>{std::int64_t{4}, std::int64_t{1}, false}));
+    EXPECT_EQ(c[7].want.kind, ScriptResultWant::Kind::Text);
+    EXPECT_EQ(c[7].want.text, "1");
+    EXPECT_EQ(c[8].values,
+              (std::vector<MsgValue>{std::string("demo-leaderboard01"), std::int64_t{9000000000}}));
+    EXPECT_EQ(c[9].want.number, 2.5);
+    EXPECT_EQ(c[10].record, MsgRecord::MsgCallBackBool);
+    EXPECT_TRUE(c[10].values.empty());
+    EXPECT_EQ(c[11].want.kind, ScriptResultWant::Kind::Text);
 }
 
 TEST(ScriptParser, CommentsStartAtAHashAfterABlankButListItemsAndQuotesKeepTheirs) {

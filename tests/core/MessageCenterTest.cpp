@@ -2,7 +2,7 @@
 
 #include "core/MessagerBase.h"
 #include "core/Msg.h"
-#include "data/PoolsMgr.h"
+#include "core/PoolsMgr.h"
 
 #include <gtest/gtest.h>
 #include <memory>

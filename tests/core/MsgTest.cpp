@@ -3,6 +3,7 @@
 #include "core/AppParam.h"
 #include "core/MessageCenter.h"
 #include "data/LgeMgr.h"
+#include "data/LocalisedText.h"
 #include "data/MutilLge.h"
 #include "data/PlayerPrefsMgr.h"
 #include "tests/support/BusRecorder.h"
@@ -11,6 +12,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace mivo {
@@ -27,6 +29,9 @@ protected:
         MutilLge::Reset();
         PlayerPrefsMgr::ResetCache();
     }
+    // Notices are shown in the current language through the lookup that start-up installs.
+    const test::ScopedOverride<Msg::LocaliseHook> localise{Msg::Localise, LocalisedTextOrKey};
+    const test::ScopedOverride<decltype(Msg::PopText)> popText{Msg::PopText};
     MessageCenter bus;
 };
 

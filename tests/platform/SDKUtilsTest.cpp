@@ -1,12 +1,12 @@
 #include "platform/SDKUtils.h"
 
 #include "core/AppParam.h"
-#include "core/MainScript.h"
 #include "engine/Display.h"
 #include "engine/Log.h"
 #include "engine/Time.h"
 #include "platform/AndroidUtils.h"
 #include "platform/DesktopUtils.h"
+#include "start/MainScript.h"
 #include "tests/support/RecordingNative.h"
 #include "tests/support/SteppedEngine.h"
 

@@ -97,6 +97,11 @@ std::vector<std::string> LoopbackHttpServer::Targets() const {
     return targets_;
 }
 
+bool LoopbackHttpServer::WaitForTargets(std::size_t count, std::chrono::seconds limit) const {
+    std::unique_lock lock(mutex_);
+    return received_.wait_for(lock, limit, [&] { return targets_.size() >= count; });
+}
+
 void LoopbackHttpServer::Serve() {
     for (;;) {
         pollfd fds[2] = {{listenFd_, POLLIN, 0}, {wakeFds_[0], POLLIN, 0}};
@@ -148,7 +153,15 @@ void LoopbackHttpServer::Handle(int connection) {
         if (auto it = routes_.find(path); it != routes_.end())
             handler = it->second;
     }
+    received_.notify_all();
     const HttpReply reply = handler ? handler(target) : HttpReply{404, "not found"};
+    if (reply.neverAnswer) {
+        // Until the destructor wakes the server; the wake-up stays readable, so Serve ends too.
+        pollfd wake{wakeFds_[0], POLLIN, 0};
+        while (::poll(&wake, 1, -1) < 0 && errno == EINTR) {
+        }
+        return;
+    }
     std::string head = "HTTP/1.1 " + std::to_string(reply.status) + " " + Reason(reply.status) + "\r\n";
     head += "Content-Type: " + reply.contentType + "\r\n";
     head += "Content-Length: " + std::to_string(reply.body.size()) + "\r\n";

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <chrono>
+#include <condition_variable>
+#include <cstddef>
 #include <functional>
 #include <map>
 #include <mutex>
@@ -15,6 +18,10 @@ struct HttpReply {
     int status = 200;
     std::string body;
     std::string contentType = "text/plain; charset=utf-8";
+    /// When set, the server records the request and then holds the connection open without a
+    /// word until it is destroyed: an endpoint that never answers. Connections after it wait
+    /// unread, since the server serves one at a time.
+    bool neverAnswer = false;
 };
 
 /// A small HTTP/1.1 server for tests, listening on 127.0.0.1 at a port the system picks. It
@@ -46,6 +53,10 @@ public:
     std::string Url(std::string_view target) const;
     /// Raw request targets received so far, in order.
     std::vector<std::string> Targets() const;
+    /// Waits until at least `count` requests were received, for requests sent by another
+    /// process that has finished; gives up after `limit` so that a lost request fails the test
+    /// instead of hanging it. True when they arrived.
+    bool WaitForTargets(std::size_t count, std::chrono::seconds limit = std::chrono::seconds(10)) const;
 
 private:
     void Serve();
@@ -55,6 +66,7 @@ private:
     int wakeFds_[2] = {-1, -1};
     int port_ = 0;
     mutable std::mutex mutex_;
+    mutable std::condition_variable received_;
     std::map<std::string, Handler> routes_;
     std::vector<std::string> targets_;
     std::thread thread_;

@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <memory>
+#include <thread>
 
 namespace mivo::test {
 
@@ -39,6 +40,18 @@ public:
     /// Runs frames of `step` until at least `total` has passed (a last shorter frame included).
     void RunFor(std::chrono::milliseconds total,
                 std::chrono::milliseconds step = std::chrono::milliseconds(16));
+    /// Runs frames of `step` (0 keeps the clock where it is) until `done()` holds, at most
+    /// `maxFrames` of them, yielding between frames to the threads that answer the app (a
+    /// loopback server). True when `done()` held.
+    template <class Done>
+    bool RunUntil(Done done, std::chrono::milliseconds step = std::chrono::milliseconds(0),
+                  int maxFrames = 100000) {
+        for (int i = 0; i < maxFrames && !done(); ++i) {
+            player_->StepFrames(step);
+            std::this_thread::yield();
+        }
+        return done();
+    }
     /// Closes the store and opens the same file again, as a restart of the app would.
     void ReopenStore();
 

@@ -1,7 +1,7 @@
 #include "core/Msg.h"
+#include "core/PoolsMgr.h"
 #include "data/LgeMgr.h"
 #include "data/MutilLge.h"
-#include "data/PoolsMgr.h"
 #include "engine/Resources.h"
 #include "tests/ui/WindowTestSupport.h"
 #include "toolkit/TextField.h"

@@ -2,13 +2,16 @@
 
 #include "core/AppParam.h"
 #include "core/MessageCenter.h"
+#include "core/Msg.h"
 #include "data/LgeMgr.h"
+#include "data/LocalisedText.h"
 #include "data/MutilLge.h"
 #include "engine/Log.h"
 #include "engine/Player.h"
 #include "engine/Resources.h"
 #include "tests/support/BusRecorder.h"
 #include "tests/support/RecordingPainter.h"
+#include "tests/support/ScopedOverride.h"
 #include "tests/support/SteppedEngine.h"
 #include "tests/support/TouchSimulator.h"
 #include "toolkit/Component.h"
@@ -25,6 +28,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace mivo::test {
@@ -200,6 +204,8 @@ protected:
 
 private:
     int tickStep_ = 0;
+    // Notices show the current language's texts through the lookup that start-up installs.
+    const ScopedOverride<Msg::LocaliseHook> localise_{Msg::Localise, LocalisedTextOrKey};
 };
 
 } // namespace mivo::test
