@@ -1,6 +1,7 @@
 #include "app/HeadlessRunner.h"
 
 #include "app/AppRuntime.h"
+#include "app/RecordedDesktop.h"
 #include "app/ScriptParser.h"
 #include "app/ScriptRunner.h"
 #include "engine/Log.h"
@@ -222,6 +223,7 @@ HeadlessResult RunHeadlessScript(std::string_view text, const std::string& name,
 
     {
         LogEcho echo(err);
+        RecordedDesktop desktop;
         // Scripted runs repeat exactly: the same random choices every time.
         eng::Random::InitState(1);
         AppRuntime runtime(config, std::make_unique<eng::ManualClock>());
@@ -232,6 +234,7 @@ HeadlessResult RunHeadlessScript(std::string_view text, const std::string& name,
         ScriptRunner runner(host, runOptions, out, err);
         result.exitCode = runner.Run(script.commands);
         result.shots = runner.Shots();
+        result.desktopEffects = desktop.Effects();
         if (result.exitCode == ScriptPassed)
             out << fmt::format("{}: passed ({} ms of app time)\n", name, runner.ElapsedMs());
     }
