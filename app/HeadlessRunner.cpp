@@ -223,7 +223,7 @@ HeadlessResult RunHeadlessScript(std::string_view text, const std::string& name,
 
     {
         LogEcho echo(err);
-        RecordedDesktop desktop;
+        RecordedDesktop desktop(out);
         // Scripted runs repeat exactly: the same random choices every time.
         eng::Random::InitState(1);
         AppRuntime runtime(config, std::make_unique<eng::ManualClock>());

@@ -6,16 +6,18 @@
 
 namespace mivo {
 
-RecordedDesktop::RecordedDesktop() {
-    eng::Application::SetUrlOpener([this](std::string_view url) {
-        effects_.push_back("open " + std::string(url));
-        eng::Log("headless run: " + effects_.back() + " (not opened)");
-    });
+RecordedDesktop::RecordedDesktop(std::ostream& out) : out_(out) {
+    eng::Application::SetUrlOpener([this](std::string_view url) { Record("open " + std::string(url)); });
     DesktopUtils::SetClipboardWriter([this](std::string_view text) {
-        effects_.push_back("clipboard " + std::string(text));
-        eng::Log("headless run: " + effects_.back() + " (not copied)");
+        Record("clipboard " + std::string(text));
         return true;
     });
+}
+
+void RecordedDesktop::Record(std::string effect) {
+    eng::Log("headless run, not done: " + effect);
+    out_ << effect << "\n";
+    effects_.push_back(std::move(effect));
 }
 
 RecordedDesktop::~RecordedDesktop() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -7,12 +8,12 @@ namespace mivo {
 
 /// What a headless run has instead of a desktop: the addresses the app would open (a shared
 /// picture's folder, a mail, the store page) and the texts it would put on the clipboard are
-/// recorded and logged, never acted on, so that a script or a test starts no program, opens no
-/// window and leaves the user's clipboard alone. Installed for its lifetime; the desktop's own
-/// handlers are back afterwards.
+/// recorded, logged and written to `out` ("open URL", "clipboard TEXT"), never acted on, so
+/// that a script or a test starts no program, opens no window and leaves the user's clipboard
+/// alone. Installed for its lifetime; the desktop's own handlers are back afterwards.
 class RecordedDesktop {
 public:
-    RecordedDesktop();
+    explicit RecordedDesktop(std::ostream& out);
     ~RecordedDesktop();
     RecordedDesktop(const RecordedDesktop&) = delete;
     RecordedDesktop& operator=(const RecordedDesktop&) = delete;
@@ -21,6 +22,9 @@ public:
     const std::vector<std::string>& Effects() const { return effects_; }
 
 private:
+    void Record(std::string effect);
+
+    std::ostream& out_;
     std::vector<std::string> effects_;
 };
 

@@ -5,15 +5,18 @@
 #include "engine/Json.h"
 #include "engine/KeyValueStore.h"
 #include "engine/Log.h"
+#include "engine/PartFile.h"
 #include "engine/PngCodec.h"
 #include "engine/Texture.h"
 #include "face/Capture.h"
+#include "face/Leftovers.h"
 
 #include <algorithm>
 #include <cmath>
 #include <fmt/format.h>
 #include <fstream>
 #include <iterator>
+#include <set>
 #include <system_error>
 #include <variant>
 
@@ -27,7 +30,7 @@ namespace fs = std::filesystem;
 bool WriteFileAtomic(const fs::path& file, std::string_view text) {
     std::error_code ec;
     fs::create_directories(file.parent_path(), ec);
-    const fs::path temp = file.string() + ".tmp";
+    const fs::path temp = eng::PartFile::For(file);
     {
         std::ofstream out(temp, std::ios::binary | std::ios::trunc);
         if (!out)
@@ -109,22 +112,23 @@ std::optional<std::string> Stored(std::string_view key) {
     return std::nullopt;
 }
 
-void LoadSaveInfos() {
+// Reads the saved faces; true when a stored list was there and every face of it was read.
+bool LoadSaveInfos() {
     GameParams::SaveInfos_.clear();
     const std::optional<std::string> text = Stored(GameParams::SaveInfosKey);
     if (!text)
-        return;
+        return false;
     const std::optional<eng::Json> json = eng::ParseJson(*text);
     if (!json || !json->is_object()) {
         KeepUnreadable(GameParams::SaveInfosKey, *text, "不是 JSON 对象");
-        return;
+        return false;
     }
     const auto target = json->find("target");
     if (target == json->end() || target->is_null())
-        return;
+        return true;
     if (!target->is_array()) {
         KeepUnreadable(GameParams::SaveInfosKey, *text, "target 不是数组");
-        return;
+        return false;
     }
     bool lossy = false;
     for (const eng::Json& entry : *target) {
@@ -136,6 +140,7 @@ void LoadSaveInfos() {
     }
     if (lossy)
         KeepUnreadable(GameParams::SaveInfosKey, *text, "部分记录无法读取");
+    return !lossy;
 }
 
 void LoadUnlocks() {
@@ -171,8 +176,19 @@ void LoadUnlocks() {
 } // namespace
 
 void GameParams::Init() {
-    LoadSaveInfos();
+    const bool everyFaceRead = LoadSaveInfos();
     LoadUnlocks();
+    const std::filesystem::path& folder = eng::Application::DataPath();
+    Leftovers::RemoveTemporaryFiles(folder);
+    // Only a list read whole says which thumbnails belong to no face; a face that could not be
+    // read may still own one.
+    if (!everyFaceRead)
+        return;
+    std::set<std::int64_t> referenced;
+    for (const auto& info : SaveInfos_)
+        if (const auto number = info->ThumbnailNumber())
+            referenced.insert(*number);
+    Leftovers::RemoveUnreferencedThumbnails(folder, referenced);
 }
 
 bool GameParams::SaveData() {

@@ -47,8 +47,9 @@ TEST(HeadlessRunner, AHeadlessRunRecordsWhatItWouldDoToTheDesktopAndDoesNone) {
     std::ifstream in(run.Data() / "mivo.log");
     std::stringstream log;
     log << in.rdbuf();
-    EXPECT_TRUE(Contains(log.str(), "headless run: open file://")) << log.str();
-    EXPECT_TRUE(Contains(log.str(), "headless run: clipboard ")) << log.str();
+    EXPECT_TRUE(Contains(log.str(), "headless run, not done: open file://")) << log.str();
+    EXPECT_TRUE(Contains(log.str(), "headless run, not done: clipboard ")) << log.str();
+    EXPECT_TRUE(Contains(run.Out(), "open file://")) << run.Out();
 }
 
 TEST(HeadlessRunner, AScriptThatDoesNotParseRunsNothingAndSaysWhichLinesAreWrong) {

@@ -255,6 +255,31 @@ TEST_F(GameParamsTest, ANumberWhereTextBelongsIsKeptAsideAndEachUnreadableValueO
     EXPECT_EQ(DataFiles(std::string(GameParams::SaveInfosKey) + ".unreadable").size(), 2u);
 }
 
+// A run killed mid-save leaves a thumbnail that no saved face names and temporary files; the
+// next start removes them, and only them, and only when every stored face could be read.
+TEST_F(GameParamsTest, StartingRemovesWhatAKilledSaveLeftAndNothingElse) {
+    const fs::path data = engine.Dir().Data();
+    const auto write = [&data](const std::string& name) { std::ofstream(data / name) << "x"; };
+    engine.Store().SetString(GameParams::SaveInfosKey,
+                             R"({"target":[{"_Info":[],"_OrderNumber":1700000000,"_Sex":1}]})");
+    for (const char* name : {"1700000000.png", "1700000001.png", "1700000002.png.part", "share.png",
+                             "12.5.png", "notes.png", "mivo.log"})
+        write(name);
+    GameParams::Init();
+    for (const char* name : {"1700000000.png", "share.png", "12.5.png", "notes.png", "mivo.log"})
+        EXPECT_TRUE(fs::exists(data / name)) << name;
+    EXPECT_FALSE(fs::exists(data / "1700000001.png"));
+    EXPECT_FALSE(fs::exists(data / "1700000002.png.part"));
+
+    // A face that cannot be read may own any thumbnail: none is taken then.
+    engine.Store().SetString(GameParams::SaveInfosKey,
+                             R"({"target":[{"_Info":[],"_OrderNumber":1700000000,"_Sex":1},{"_Sex":1e30}]})");
+    write("1700000003.png");
+    GameParams::Clear();
+    GameParams::Init();
+    EXPECT_TRUE(fs::exists(data / "1700000003.png"));
+}
+
 TEST_F(GameParamsTest, ScaleTextureSamplesTheSourceAtEachTargetPixelsCorner) {
     eng::Texture source(4, 4);
     for (int y = 0; y < 4; ++y)
