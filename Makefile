@@ -19,7 +19,9 @@ build/dev/CMakeCache.txt: | bootstrap
 build: bootstrap build/release/CMakeCache.txt
 	cmake --build --preset release -j $(JOBS)
 
-run: build
+# The app alone: the benchmarks and tools of the release tree are built by `make build`.
+run: bootstrap build/release/CMakeCache.txt
+	cmake --build --preset release -j $(JOBS) --target mivo
 	@./scripts/run.sh $(ARGS)
 
 test: bootstrap build/dev/CMakeCache.txt

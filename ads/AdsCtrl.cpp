@@ -2,7 +2,6 @@
 
 #include "ads/AdsData.h"
 #include "ads/QelUtilsAds.h"
-#include "core/AppParam.h"
 #include "core/Msg.h"
 #include "core/MsgRecords.h"
 #include "core/MsgResults.h"
@@ -27,11 +26,7 @@ CallBackBool CallbackOf(IMsg* msg) {
 }
 
 void ShowNotice(std::string_view key) {
-    std::string text = Msg::Localise ? Msg::Localise(key) : std::string(key);
-    if (Msg::PopText)
-        Msg::PopText(AppParam::offxy, text, 0.5f, 0);
-    else
-        eng::Log(text);
+    Msg::ShowNotice(Msg::Localise ? Msg::Localise(key) : std::string(key));
 }
 
 } // namespace

@@ -12,6 +12,10 @@ public:
     ShopMgr() = default;
     void InitMgr() override {}
     void ResetMgr() override {}
+
+    /// The free coins a rewarded video gives now: 100, 5 more for each rewarded video of this
+    /// run that earned its reward, at most 120.
+    static int FreeGetCoins();
 };
 
 } // namespace mivo

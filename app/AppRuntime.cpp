@@ -18,6 +18,7 @@
 #include "sdk/AdOverlayStage.h"
 #include "sdk/AdServices.h"
 #include "sdk/DemoAdNetwork.h"
+#include "sdk/GameServices.h"
 #include "sdk/UsageAnalytics.h"
 #include "start/MainScript.h"
 #include "start/StartupHooks.h"
@@ -50,6 +51,7 @@ void ForgetPreviousRun() {
     sdk::DemoAdNetworkCore::ResetMode();
     sdk::AdServices::Uninstall();
     sdk::UsageAnalytics::Install(nullptr);
+    sdk::GameServices::Install(nullptr);
     StartupHooks::Clear();
 }
 
@@ -116,6 +118,7 @@ AppRuntime::~AppRuntime() {
     StartupHooks::Clear();
     sdk::AdServices::Uninstall();
     sdk::UsageAnalytics::Install(nullptr);
+    sdk::GameServices::Install(nullptr);
     renderer_.reset();
     cameras_.reset();
     stage_.reset();

@@ -42,6 +42,8 @@ std::vector<WindowRect> UsableDisplayAreas() {
 } // namespace
 
 int DesktopShell::Run(const CommandLine& options, std::ostream& out, std::ostream& err) {
+    // The console is for what needs attention; everything else is in mivo.log.
+    eng::LogStream::SetConsole(eng::ConsoleLog::WarningsAndErrors);
     std::optional<ParsedScript> script;
     if (!options.script.empty()) {
         script = LoadScriptFile(options.script, err);

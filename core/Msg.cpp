@@ -129,7 +129,10 @@ void Msg::InComeCoins(int num, std::string_view desc) {
     const std::string_view key = "获得{0}金币";
     std::string amount = "+";
     amount += std::to_string(num);
-    const std::string text = FormatTextOr(Localise ? Localise(key) : std::string(key), amount);
+    ShowNotice(FormatTextOr(Localise ? Localise(key) : std::string(key), amount));
+}
+
+void Msg::ShowNotice(const std::string& text) {
     if (PopText)
         PopText(AppParam::offxy, text, 0.5f, 0);
     else

@@ -73,6 +73,9 @@ public:
     /// unset notices are only logged.
     using PopTextHook = std::function<void(tk::Vec2 pos, const std::string& text, float time, int height)>;
     inline static PopTextHook PopText;
+    /// Shows a floating notice with this text, as shown, at the screen centre; logged while no
+    /// window framework is installed.
+    static void ShowNotice(const std::string& text);
     /// Looks up the shown form of a notice's source text. The localisation lies above the bus,
     /// so start-up installs the current language's lookup here; while it is unset notices show
     /// their source text.

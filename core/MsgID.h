@@ -11,6 +11,7 @@ enum class MsgID : std::uint16_t {
     OpenTaskWnd = 2,
     TaskRed = 3,
     TaskList = 5,
+    OpenChengjiu = 6,
     ChengjiuTip = 7,
     ShowScoreTip = 8,
     OpenLoadingWnd = 9,

@@ -109,16 +109,17 @@ struct MsgRstStr final : IMsgRst {
     float F_() const override;
 };
 
-/// A list of task records, read through Result_ directly; every view is unsupported.
+/// The task keeper's own list of records (not a copy, so later changes show through), read
+/// through Result_ directly; null when there is no keeper. Every view is unsupported.
 struct MsgRstListTaskData final : IMsgRst {
-    std::vector<TaskData*> Result_;
+    std::vector<TaskData>* Result_ = nullptr;
 
-    static MsgRstListTaskData* Get(std::vector<TaskData*> v) {
+    static MsgRstListTaskData* Get(std::vector<TaskData>* v) {
         auto* r = PoolsMgr::Get<MsgRstListTaskData>();
-        r->Result_ = std::move(v);
+        r->Result_ = v;
         return r;
     }
-    void Reset() override { Result_.clear(); }
+    void Reset() override { Result_ = nullptr; }
 
     std::int64_t L_() const override;
     std::int32_t I_() const override;

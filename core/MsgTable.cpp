@@ -196,6 +196,7 @@ constexpr auto Entries = std::to_array<MsgEntry>({
     {MsgID::OpenTaskWnd, "OpenTaskWnd", R::MsgNil},
     {MsgID::TaskRed, "TaskRed", R::MsgInt},
     {MsgID::TaskList, "TaskList", R::MsgNil},
+    {MsgID::OpenChengjiu, "OpenChengjiu", R::MsgNil},
     {MsgID::ChengjiuTip, "ChengjiuTip", R::MsgTaskData},
     {MsgID::ShowScoreTip, "ShowScoreTip", R::MsgInt},
     {MsgID::OpenLoadingWnd, "OpenLoadingWnd", R::MsgNil},

@@ -68,11 +68,12 @@ std::string TimeUtils::GetToNow() {
 }
 
 std::string TimeUtils::GetToNow(Clock::time_point now) {
-    const std::tm tm = ChinaStandardTime(now);
-    const int hour12 = tm.tm_hour % 12 == 0 ? 12 : tm.tm_hour % 12;
+    // People read this (the history's labels, album file names): their own clock, all 24 hours,
+    // so that a morning and an evening save never share a name.
+    const std::tm tm = Local(now);
     char text[48];
     std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d %02d %02d", tm.tm_year + 1900, tm.tm_mon + 1,
-                  tm.tm_mday, hour12, tm.tm_min, tm.tm_sec);
+                  tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec);
     return text;
 }
 

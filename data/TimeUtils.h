@@ -25,12 +25,13 @@ public:
     static double GetTimeStamp();
     static double GetTimeStamp(Clock::time_point now);
 
-    /// The date at UTC+8 as "yyyy-MM-dd".
+    /// The date at UTC+8 as "yyyy-MM-dd": the day of a usage log record, as the log server
+    /// counts days.
     static std::string GetToDay();
     static std::string GetToDay(Clock::time_point now);
 
-    /// The date and time at UTC+8 as "yyyy-MM-dd hh mm ss", hours on the 12-hour clock (01 to
-    /// 12) without a marker.
+    /// The date and time on the local clock as "yyyy-MM-dd HH mm ss", hours 00 to 23: the
+    /// time shown in the history and the name of album pictures.
     static std::string GetToNow();
     static std::string GetToNow(Clock::time_point now);
 };

@@ -1,6 +1,7 @@
 #include "engine/Application.h"
 
 #include "engine/Log.h"
+#include "engine/PercentEncode.h"
 #include "engine/Player.h"
 
 #include <algorithm>
@@ -41,7 +42,7 @@ struct AppState {
     NetworkReachability probed = NetworkReachability::ViaLocalArea;
     std::optional<SteadyTime> probedAt;
     std::optional<std::string> language;
-    std::function<void(std::string_view)> opener;
+    std::function<bool(std::string_view)> opener;
     bool quitting = false;
 };
 
@@ -169,7 +170,7 @@ bool IsOpenableUrl(std::string_view url) {
     });
 }
 
-void SpawnOpener(std::string_view url) {
+bool SpawnOpener(std::string_view url) {
     std::string program = "xdg-open";
     std::string argument(url);
     char* argv[] = {program.data(), argument.data(), nullptr};
@@ -177,7 +178,7 @@ void SpawnOpener(std::string_view url) {
     const int rc = posix_spawnp(&pid, program.c_str(), nullptr, nullptr, argv, environ);
     if (rc != 0) {
         LogError(fmt::format("cannot open {}: starting xdg-open failed ({})", url, std::strerror(rc)));
-        return;
+        return false;
     }
     // The opener returns quickly; a waiting thread collects its exit status so it leaves no zombie.
     std::thread([pid] {
@@ -185,6 +186,7 @@ void SpawnOpener(std::string_view url) {
         while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
         }
     }).detach();
+    return true;
 }
 
 } // namespace
@@ -314,21 +316,23 @@ void Application::SetSystemLanguage(std::string language) {
         State().language = std::move(language);
 }
 
-void Application::OpenURL(std::string_view url) {
+bool Application::OpenURL(std::string_view url) {
     if (!IsOpenableUrl(url)) {
         LogError(fmt::format("refusing to open \"{}\": not a URL", url));
-        return;
+        return false;
     }
     AppState& s = State();
-    if (s.opener) {
-        s.opener(url);
-        return;
-    }
-    SpawnOpener(url);
+    if (s.opener)
+        return s.opener(url);
+    return SpawnOpener(url);
 }
 
-void Application::SetUrlOpener(std::function<void(std::string_view)> opener) {
+void Application::SetUrlOpener(std::function<bool(std::string_view)> opener) {
     State().opener = std::move(opener);
+}
+
+std::string Application::FileUrl(const std::filesystem::path& path) {
+    return "file://" + PercentEncode(std::filesystem::absolute(path).string(), "/");
 }
 
 void Application::Quit() {

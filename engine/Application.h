@@ -54,11 +54,15 @@ public:
     static std::string LanguageFromLocale(std::string_view locale);
 
     /// Opens a URL with the desktop's handler (xdg-open, started without a shell); a URL without
-    /// a scheme, or one that could pass for an option, is refused and logged. Tests replace the
-    /// opener.
-    static void OpenURL(std::string_view url);
-    /// Replaces the opener; an empty function restores the desktop's handler.
-    static void SetUrlOpener(std::function<void(std::string_view)> opener);
+    /// a scheme, or one that could pass for an option, is refused and logged. False when the URL
+    /// was refused or no handler could be started (logged). Tests replace the opener.
+    static bool OpenURL(std::string_view url);
+    /// Replaces the opener, which says whether it could open the URL; an empty function
+    /// restores the desktop's handler.
+    static void SetUrlOpener(std::function<bool(std::string_view)> opener);
+    /// The file:// address of a path (made absolute): every byte but the unreserved ones and
+    /// "/" percent-encoded, so blanks, "#", "?" and "%" in folder names survive the trip.
+    static std::string FileUrl(const std::filesystem::path& path);
     /// Asks the player to stop after this frame.
     static void Quit();
     /// True once Quit was called for the running player.

@@ -8,9 +8,12 @@
 #include <SDL_mixer.h>
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <fmt/format.h>
 #include <map>
+#include <string_view>
+#include <unistd.h>
 
 namespace eng {
 
@@ -37,10 +40,51 @@ public:
     std::vector<PlayedSound> played;
 };
 
+// Sound libraries below SDL (ALSA above all) print their own complaints straight to standard
+// error while a device is looked for. While alive, this catches them; on the way out they go to
+// the log, where they can be read without filling the console.
+class DriverChatter {
+public:
+    DriverChatter() {
+        std::fflush(stderr);
+        capture_ = std::tmpfile();
+        saved_ = capture_ != nullptr ? ::dup(STDERR_FILENO) : -1;
+        if (saved_ >= 0 && ::dup2(::fileno(capture_), STDERR_FILENO) < 0) {
+            ::close(saved_);
+            saved_ = -1;
+        }
+    }
+    ~DriverChatter() {
+        if (saved_ >= 0) {
+            std::fflush(stderr);
+            ::dup2(saved_, STDERR_FILENO);
+            ::close(saved_);
+            std::rewind(capture_);
+            char line[1024];
+            while (std::fgets(line, sizeof line, capture_) != nullptr) {
+                std::string_view text = line;
+                while (!text.empty() && (text.back() == '\n' || text.back() == '\r'))
+                    text.remove_suffix(1);
+                if (!text.empty())
+                    Log(fmt::format("Audio driver: {}", text));
+            }
+        }
+        if (capture_ != nullptr)
+            std::fclose(capture_);
+    }
+    DriverChatter(const DriverChatter&) = delete;
+    DriverChatter& operator=(const DriverChatter&) = delete;
+
+private:
+    std::FILE* capture_ = nullptr;
+    int saved_ = -1;
+};
+
 class MixerBackend final : public Backend {
 public:
     // Opens the sound device; false (with the reason in `why`) when there is none.
     bool OpenDevice(std::string& why) {
+        const DriverChatter chatter;
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
             why = SDL_GetError();
             return false;
@@ -148,7 +192,8 @@ void Audio::Open(AudioOutput output) {
         St().backend = std::move(mixer);
         return;
     }
-    Log(fmt::format("Audio: no sound device ({}); sounds are not heard", why));
+    // The one line about sound a user without a sound device sees.
+    LogWarning(fmt::format("Audio: no sound device ({}); sounds are not heard", why));
     UseSilent();
 }
 

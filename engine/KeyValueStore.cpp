@@ -10,6 +10,7 @@
 #include <limits>
 #include <sqlite3.h>
 #include <system_error>
+#include <utility>
 
 namespace eng {
 
@@ -17,8 +18,29 @@ namespace {
 
 KeyValueStore* currentStore = nullptr;
 
-// What opening a file came to.
-enum class OpenResult : std::uint8_t { Ok, Damaged, InUse, CannotCreate };
+// What opening a file came to. Only Damaged says anything about the file itself; the others
+// say that it cannot be used right now.
+enum class OpenResult : std::uint8_t { Ok, Damaged, InUse, Unavailable, CannotCreate };
+
+// Sorts a failure by what it tells about the file. Only a file that is not a database, or
+// that SQLite finds corrupt, is damaged; a full disk, an I/O error or a file that cannot be
+// opened at the moment says nothing against the values in it.
+OpenResult Classify(int code, bool fileExisted) {
+    const int primary = code & 0xff;
+    if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED)
+        return OpenResult::InUse;
+    if (!fileExisted)
+        return OpenResult::CannotCreate;
+    if (primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT)
+        return OpenResult::Damaged;
+    return OpenResult::Unavailable;
+}
+
+// A table that does not fit ours fails with a plain SQL error: the file holds a database of
+// another shape, as unusable as a damaged one. Other failures are sorted as at opening.
+OpenResult ClassifySchema(int code, bool fileExisted) {
+    return (code & 0xff) == SQLITE_ERROR && fileExisted ? OpenResult::Damaged : Classify(code, fileExisted);
+}
 
 std::string Stamp() {
     const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
@@ -41,6 +63,7 @@ struct KeyValueStore::Impl {
     sqlite3_stmt* put = nullptr;
     sqlite3_stmt* remove = nullptr;
     std::string error;
+    int code = SQLITE_OK;
 
     ~Impl() { Close(); }
 
@@ -60,6 +83,7 @@ struct KeyValueStore::Impl {
         char* message = nullptr;
         const int rc = sqlite3_exec(db, sql, nullptr, nullptr, &message);
         if (rc != SQLITE_OK) {
+            code = sqlite3_extended_errcode(db);
             error = message ? message : sqlite3_errstr(rc);
             sqlite3_free(message);
             return false;
@@ -73,12 +97,29 @@ struct KeyValueStore::Impl {
             sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
         if (rc != SQLITE_OK) {
             error = Message();
-            return fileExisted ? OpenResult::Damaged : OpenResult::CannotCreate;
+            return Classify(rc, fileExisted);
         }
         sqlite3_busy_timeout(db, 1000);
         sqlite3_extended_result_codes(db, 1);
 
         // The whole file is checked before it is trusted; garbage reads as "not a database".
+        if (const OpenResult checked = Check(fileExisted); checked != OpenResult::Ok)
+            return checked;
+
+        // Write-ahead logging: a commit is in the file or not at all, even when the process dies
+        // in the middle, and commits do not wait for the disk.
+        Exec("PRAGMA journal_mode=WAL");
+        Exec("PRAGMA synchronous=NORMAL");
+        // Copying the log into the file waits for the disk (tens of milliseconds); with a
+        // generous threshold that happens rarely during play, and Checkpoint does it at calm
+        // moments. The log is cut back to 1 MB after each copy.
+        Exec("PRAGMA wal_autocheckpoint=4000");
+        Exec("PRAGMA journal_size_limit=1048576");
+        return Prepare(fileExisted);
+    }
+
+    // Runs SQLite's own check of the whole file.
+    OpenResult Check(bool fileExisted) {
         sqlite3_stmt* check = nullptr;
         int status = sqlite3_prepare_v2(db, "PRAGMA quick_check", -1, &check, nullptr);
         std::string verdict;
@@ -90,31 +131,24 @@ struct KeyValueStore::Impl {
                 status = SQLITE_OK;
             }
         }
-        if (status != SQLITE_OK)
+        if (status != SQLITE_OK) {
             error = Message();
+            status = sqlite3_extended_errcode(db);
+        }
         sqlite3_finalize(check);
-        const int primary = status & 0xff;
-        if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED)
-            return OpenResult::InUse;
         if (status != SQLITE_OK)
-            return fileExisted ? OpenResult::Damaged : OpenResult::CannotCreate;
+            return Classify(status, fileExisted);
         if (verdict != "ok") {
             error = verdict;
             return OpenResult::Damaged;
         }
+        return OpenResult::Ok;
+    }
 
-        // Write-ahead logging: a commit is in the file or not at all, even when the process dies
-        // in the middle, and commits do not wait for the disk.
-        Exec("PRAGMA journal_mode=WAL");
-        Exec("PRAGMA synchronous=NORMAL");
-        // Copying the log into the file waits for the disk (tens of milliseconds); with a
-        // generous threshold that happens rarely during play, and Checkpoint does it at calm
-        // moments. The log is cut back to 1 MB after each copy.
-        Exec("PRAGMA wal_autocheckpoint=4000");
-        Exec("PRAGMA journal_size_limit=1048576");
+    // Makes sure the table exists and prepares the statements every access uses.
+    OpenResult Prepare(bool fileExisted) {
         if (!Exec("CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID"))
-            return fileExisted ? OpenResult::Damaged : OpenResult::CannotCreate;
-        // A database of another shape under our name is as unusable as a damaged one.
+            return ClassifySchema(code, fileExisted);
         if (sqlite3_prepare_v2(db, "SELECT value FROM prefs WHERE key = ?1", -1, &get, nullptr) !=
                 SQLITE_OK ||
             sqlite3_prepare_v2(db,
@@ -123,9 +157,51 @@ struct KeyValueStore::Impl {
                                -1, &put, nullptr) != SQLITE_OK ||
             sqlite3_prepare_v2(db, "DELETE FROM prefs WHERE key = ?1", -1, &remove, nullptr) != SQLITE_OK) {
             error = Message();
-            return OpenResult::Damaged;
+            return ClassifySchema(sqlite3_extended_errcode(db), fileExisted);
         }
         return OpenResult::Ok;
+    }
+
+    // Opens an in-memory store holding a copy of what the file at `path` holds, read without
+    // writing a byte: read-only first, which sees commits still in the write-ahead log; failing
+    // that, as an immutable file, which needs no lock and no shared-memory file at all. False,
+    // with an empty in-memory store open, when the file cannot be read either way.
+    bool OpenCopyOf(const std::string& path, const std::string& url) {
+        // The connection that failed goes first, so the file is never open twice here.
+        if (Open(":memory:", false) != OpenResult::Ok)
+            return false;
+        const std::pair<std::string, int> sources[] = {
+            {path, SQLITE_OPEN_READONLY},
+            {url + "?immutable=1", SQLITE_OPEN_READONLY | SQLITE_OPEN_URI},
+        };
+        for (const auto& [source, flags] : sources) {
+            sqlite3* file = nullptr;
+            sqlite3_open_v2(source.c_str(), &file, flags, nullptr);
+            const bool copied = file != nullptr && CopyFrom(file);
+            sqlite3_close_v2(file);
+            if (copied)
+                return true;
+        }
+        return false;
+    }
+
+    // Replaces the contents of this in-memory store with those of `file`; on failure the store
+    // is left empty.
+    bool CopyFrom(sqlite3* file) {
+        for (sqlite3_stmt** s : {&get, &put, &remove}) {
+            sqlite3_finalize(*s);
+            *s = nullptr;
+        }
+        sqlite3_backup* backup = sqlite3_backup_init(db, "main", file, "main");
+        const bool copied = backup != nullptr && sqlite3_backup_step(backup, -1) == SQLITE_DONE;
+        sqlite3_backup_finish(backup);
+        // The copy may lack the table (an empty file) or be of another shape: then it is no use.
+        if (copied && Prepare(false) == OpenResult::Ok)
+            return true;
+        // A failed copy leaves its reason with the connection that received it.
+        error = Message();
+        Open(":memory:", false);
+        return false;
     }
 };
 
@@ -164,6 +240,21 @@ KeyValueStore::KeyValueStore(std::filesystem::path file)
         }
     } else if (result == OpenResult::InUse) {
         LogError(fmt::format("the store {} is in use by another program ({})", file_.string(), impl_->error));
+    } else if (result == OpenResult::Unavailable) {
+        // The file is probably fine and the trouble lies around it (a full disk, a failing
+        // device); it is left exactly as it is and the app runs on a copy of it.
+        LogError(fmt::format("the store {} cannot be used right now ({}); it is left as it is",
+                             file_.string(), impl_->error));
+        inMemoryOnly_ = true;
+        copiedFromFile_ = impl_->OpenCopyOf(file_.string(), Application::FileUrl(file_));
+        if (copiedFromFile_)
+            LogError("the saved values are read from it, but changes made in this run are kept in memory "
+                     "only and are gone when the app ends");
+        else
+            LogError(fmt::format("it cannot be read either ({}); this run starts with no saved values, kept "
+                                 "in memory only",
+                                 impl_->error));
+        return;
     }
 
     if (result != OpenResult::Ok) {

@@ -16,8 +16,11 @@ namespace eng {
 using StoreValue = std::variant<int, float, std::string>;
 
 /// The persistent key-value store, one SQLite file in the data folder. Every write is in the
-/// file or not at all; a file that cannot be opened or is damaged is moved aside with a
-/// timestamp, reported in the log, and replaced by an empty store.
+/// file or not at all. A file that is not a database or that reports damage is moved aside
+/// with a timestamp, reported in the log, and replaced by an empty store. A file that cannot
+/// be used for another reason (a full disk, an I/O error, a file that cannot be opened now)
+/// is left untouched: the store then runs in memory on a copy of what the file holds, or empty
+/// when it cannot even be read, and says so in the log.
 class KeyValueStore {
 public:
     /// Opens (or creates) the store at `file`.
@@ -64,8 +67,10 @@ public:
 
     /// Write transactions committed since the store was opened (lets tests see batching).
     std::uint64_t CommitCount() const { return commits_; }
-    /// True when the file could not be used at all and the store lives in memory only (logged).
+    /// True when the file could not be used and the store lives in memory only (logged).
     bool InMemoryOnly() const { return inMemoryOnly_; }
+    /// True when the store lives in memory on a copy of a file it could read but not use.
+    bool CopiedFromFile() const { return copiedFromFile_; }
 
     /// The file behind the store.
     const std::filesystem::path& File() const { return file_; }
@@ -80,6 +85,7 @@ private:
     std::unique_ptr<Impl> impl_;
     std::uint64_t commits_ = 0;
     bool inMemoryOnly_ = false;
+    bool copiedFromFile_ = false;
 };
 
 } // namespace eng

@@ -24,7 +24,7 @@ struct LogState {
     int nextHandle = 1;
     std::FILE* file = nullptr;
     std::filesystem::path filePath;
-    bool quiet = false;
+    ConsoleLog console = ConsoleLog::Everything;
     // Messages written by a listener while it runs go to standard error and the file but not back
     // to the listeners, so a listener that logs (or whose work logs) cannot feed on itself.
     int delivering = 0;
@@ -82,6 +82,18 @@ void WriteLine(std::FILE* out, std::string_view stamp, LogKind kind, std::string
     std::fflush(out);
 }
 
+bool ToConsole(LogKind kind) {
+    switch (State().console) {
+    case ConsoleLog::Everything:
+        return true;
+    case ConsoleLog::WarningsAndErrors:
+        return kind != LogKind::Log;
+    case ConsoleLog::Nothing:
+        break;
+    }
+    return false;
+}
+
 } // namespace
 
 std::string Abridged(std::string_view value, std::size_t keep) {
@@ -101,7 +113,7 @@ void LogStream::Write(LogKind kind, std::string_view message, std::string_view s
         message = abridged;
     }
     LogState& state = State();
-    if (!state.quiet)
+    if (ToConsole(kind))
         WriteLine(stderr, {}, kind, message, stackTrace);
     if (state.file)
         WriteLine(state.file, TimeStamp(), kind, message, stackTrace);
@@ -124,11 +136,11 @@ void LogStream::Write(LogKind kind, std::string_view message, std::string_view s
         try {
             (*entry.fn)(message, stackTrace, kind);
         } catch (const std::exception& e) {
-            if (!state.quiet)
+            if (ToConsole(LogKind::Exception))
                 WriteLine(stderr, {}, LogKind::Exception, fmt::format("log listener failed: {}", e.what()),
                           {});
         } catch (...) {
-            if (!state.quiet)
+            if (ToConsole(LogKind::Exception))
                 WriteLine(stderr, {}, LogKind::Exception, "log listener failed", {});
         }
     }
@@ -172,8 +184,12 @@ const std::filesystem::path& LogStream::File() {
     return State().filePath;
 }
 
+void LogStream::SetConsole(ConsoleLog console) {
+    State().console = console;
+}
+
 void LogStream::SetQuiet(bool quiet) {
-    State().quiet = quiet;
+    SetConsole(quiet ? ConsoleLog::Nothing : ConsoleLog::Everything);
 }
 
 void Log(std::string_view message) {

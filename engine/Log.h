@@ -13,6 +13,13 @@ namespace eng {
 /// Kinds of log messages, numbered as the platform numbers them.
 enum class LogKind : std::uint8_t { Error = 0, Assert = 1, Warning = 2, Log = 3, Exception = 4 };
 
+/// What the log stream writes to standard error.
+enum class ConsoleLog : std::uint8_t {
+    Everything,        ///< every message (the default)
+    WarningsAndErrors, ///< all but plain log lines, which still reach the file and the listeners
+    Nothing            ///< nothing at all
+};
+
 /// Receives every message written to the log stream: text, stack trace (may be empty), kind.
 using LogListener = std::function<void(std::string_view message, std::string_view stackTrace, LogKind kind)>;
 
@@ -32,7 +39,10 @@ public:
     static void SetFile(const std::filesystem::path& file);
     /// The log file in use, or an empty path.
     static const std::filesystem::path& File();
-    /// Silences standard error (tests and benchmarks keep their output readable).
+    /// Chooses what reaches standard error; the file and the listeners hear everything.
+    static void SetConsole(ConsoleLog console);
+    /// Silences standard error (tests and benchmarks keep their output readable), or lets
+    /// everything through again.
     static void SetQuiet(bool quiet);
 };
 

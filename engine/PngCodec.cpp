@@ -24,6 +24,40 @@ using CtxPtr = std::unique_ptr<spng_ctx, CtxDeleter>;
 constexpr std::size_t ChunkSizeLimit = 16u << 20;
 constexpr std::size_t ChunkCacheLimit = 32u << 20;
 
+// The size of the image data before compression: one filter byte and the packed samples per
+// row (interlacing adds a little, which only makes this a safer lower bound).
+std::uint64_t RawSize(const spng_ihdr& ihdr) {
+    int channels = 1;
+    switch (ihdr.color_type) {
+    case SPNG_COLOR_TYPE_TRUECOLOR:
+        channels = 3;
+        break;
+    case SPNG_COLOR_TYPE_GRAYSCALE_ALPHA:
+        channels = 2;
+        break;
+    case SPNG_COLOR_TYPE_TRUECOLOR_ALPHA:
+        channels = 4;
+        break;
+    default:
+        break;
+    }
+    const std::uint64_t rowBits =
+        std::uint64_t{ihdr.width} * static_cast<std::uint64_t>(channels) * ihdr.bit_depth;
+    return std::uint64_t{ihdr.height} * (1 + (rowBits + 7) / 8);
+}
+
+// Why a picture of this header may not be decoded under these limits, or nothing.
+std::optional<std::string> Refusal(const spng_ihdr& ihdr, std::size_t fileSize, const PngLimits& limits) {
+    const std::uint64_t pixels = std::uint64_t{ihdr.width} * ihdr.height;
+    if (ihdr.width > limits.maxSide || ihdr.height > limits.maxSide || pixels > limits.maxPixels)
+        return fmt::format("{}x{} pixels is more than allowed here (at most {} a side, {} in all)",
+                           ihdr.width, ihdr.height, limits.maxSide, limits.maxPixels);
+    if (RawSize(ihdr) > fileSize * PngCodec::MaxDeflateRatio)
+        return fmt::format("{} bytes cannot hold the {}x{} pixels the header claims", fileSize, ihdr.width,
+                           ihdr.height);
+    return std::nullopt;
+}
+
 } // namespace
 
 std::vector<std::uint8_t> PngCodec::Encode(const Texture& texture, PngOptions options) {
@@ -67,7 +101,8 @@ std::vector<std::uint8_t> PngCodec::Encode(const Texture& texture, PngOptions op
     return out;
 }
 
-std::optional<Texture> PngCodec::Decode(std::span<const std::uint8_t> png, std::string* error) {
+std::optional<Texture> PngCodec::Decode(std::span<const std::uint8_t> png, std::string* error,
+                                        const PngLimits& limits) {
     auto fail = [error](std::string why) -> std::optional<Texture> {
         if (error)
             *error = std::move(why);
@@ -78,13 +113,17 @@ std::optional<Texture> PngCodec::Decode(std::span<const std::uint8_t> png, std::
     CtxPtr ctx(spng_ctx_new(0));
     if (!ctx)
         return fail("out of memory");
-    spng_set_image_limits(ctx.get(), MaxDimension, MaxDimension);
+    // The decoder's own limit is the absolute one; the caller's are checked on the header.
+    constexpr std::uint32_t AbsoluteMaxSide = 1u << 16;
+    spng_set_image_limits(ctx.get(), AbsoluteMaxSide, AbsoluteMaxSide);
     spng_set_chunk_limits(ctx.get(), ChunkSizeLimit, ChunkCacheLimit);
     spng_set_png_buffer(ctx.get(), png.data(), png.size());
 
     spng_ihdr ihdr{};
     if (int rc = spng_get_ihdr(ctx.get(), &ihdr); rc != 0)
         return fail(spng_strerror(rc));
+    if (auto refusal = Refusal(ihdr, png.size(), limits))
+        return fail(std::move(*refusal));
     std::size_t size = 0;
     if (int rc = spng_decoded_image_size(ctx.get(), SPNG_FMT_RGBA8, &size); rc != 0)
         return fail(spng_strerror(rc));

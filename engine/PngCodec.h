@@ -30,19 +30,34 @@ struct PngOptions {
     static PngOptions Small() { return {6, PngFilter::Adaptive}; }
 };
 
+/// What a decode may cost, checked against the header before any pixel memory is taken, so
+/// that a hostile or mistaken header cannot make us allocate gigabytes.
+struct PngLimits {
+    /// Largest width and height accepted.
+    std::uint32_t maxSide = 16384;
+    /// Largest number of pixels accepted; each takes 4 bytes once decoded. The default, 64
+    /// million (256 MiB), holds any screen capture.
+    std::uint64_t maxPixels = std::uint64_t{1} << 26;
+
+    /// At most `side` x `side` pixels: for pictures of a known size, such as thumbnails.
+    static PngLimits Square(std::uint32_t side) { return {side, std::uint64_t{side} * side}; }
+};
+
 /// PNG encoding and decoding of RGBA8 textures.
 class PngCodec {
 public:
-    /// Largest width or height accepted when decoding, so a hostile header cannot make us
-    /// allocate gigabytes.
-    static constexpr std::uint32_t MaxDimension = 16384;
+    /// Deflate cannot shrink data by more than about 1032 to 1, so a file holds at least its
+    /// raw image size divided by this; a header promising more than its file can hold is a lie.
+    static constexpr std::uint64_t MaxDeflateRatio = 1040;
 
     /// Encodes a texture as an 8-bit RGBA PNG; an empty result (and a logged error) when the
     /// texture is empty or encoding fails.
     static std::vector<std::uint8_t> Encode(const Texture& texture, PngOptions options = {});
     /// Decodes any PNG (palette, grey, 16-bit, with or without transparency) into RGBA8.
-    /// nullopt when the bytes are not a readable PNG; `error` then says why.
-    static std::optional<Texture> Decode(std::span<const std::uint8_t> png, std::string* error = nullptr);
+    /// nullopt when the bytes are not a readable PNG, when the picture exceeds `limits`, or when
+    /// the header claims more pixels than the data can hold; `error` then says why.
+    static std::optional<Texture> Decode(std::span<const std::uint8_t> png, std::string* error = nullptr,
+                                         const PngLimits& limits = {});
 
     /// Encodes and writes a file; the file is replaced only once the new one is complete.
     static bool WriteFile(const std::filesystem::path& file, const Texture& texture, PngOptions options = {});

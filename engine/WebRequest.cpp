@@ -34,10 +34,13 @@ struct Transfer {
     CURL* easy = nullptr;
     char errorBuffer[CURL_ERROR_SIZE] = {};
     std::vector<std::uint8_t> body;
+    std::size_t maxBodyBytes = 0;
+    PngLimits textureLimits;
     std::filesystem::path destination;
     std::filesystem::path temp;
     std::FILE* out = nullptr;
     bool writeFailed = false;
+    bool bodyTooLong = false;
     bool finished = false;
     WebResponse response;
 };
@@ -45,6 +48,10 @@ struct Transfer {
 std::size_t WriteToMemory(char* data, std::size_t size, std::size_t count, void* user) {
     auto* transfer = static_cast<Transfer*>(user);
     const std::size_t bytes = size * count;
+    if (transfer->maxBodyBytes != 0 && transfer->body.size() + bytes > transfer->maxBodyBytes) {
+        transfer->bodyTooLong = true;
+        return 0; // makes curl abort the transfer with a write error
+    }
     transfer->body.insert(transfer->body.end(), data, data + bytes);
     return bytes;
 }
@@ -106,6 +113,8 @@ public:
         transfer->url = std::move(url);
         transfer->done = std::move(done);
         transfer->destination = std::move(destination);
+        transfer->maxBodyBytes = options.maxBodyBytes;
+        transfer->textureLimits = options.textureLimits;
         transfer->startFrame = Time::frameCount();
         const WebRequestId id = transfer->id;
         Begin(*transfer, options);
@@ -239,7 +248,11 @@ private:
         transfer.easy = nullptr;
         transfer.finished = true;
 
-        if (code != CURLE_OK) {
+        if (code != CURLE_OK && transfer.bodyTooLong) {
+            response.result = WebResult::DataProcessingError;
+            response.error =
+                "the body is longer than the " + std::to_string(transfer.maxBodyBytes) + " bytes allowed";
+        } else if (code != CURLE_OK) {
             response.result =
                 transfer.writeFailed ? WebResult::DataProcessingError : WebResult::ConnectionError;
             response.error = transfer.writeFailed      ? "could not write the downloaded body"
@@ -260,7 +273,7 @@ private:
             response.body = std::move(transfer.body);
             if (response.Ok()) {
                 std::string why;
-                if (auto texture = PngCodec::Decode(response.body, &why)) {
+                if (auto texture = PngCodec::Decode(response.body, &why, transfer.textureLimits)) {
                     response.texture = std::make_shared<Texture>(std::move(*texture));
                 } else {
                     response.result = WebResult::DataProcessingError;

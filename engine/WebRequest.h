@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/PngCodec.h"
+
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
@@ -48,6 +50,11 @@ struct WebRequestOptions {
     std::chrono::milliseconds totalTimeout{60'000};
     /// Redirects followed before the request fails.
     long maxRedirects = 5;
+    /// Largest body taken into memory, in bytes; a longer one ends the request as a
+    /// DataProcessingError. 0: no limit.
+    std::size_t maxBodyBytes = 0;
+    /// Texture requests: the largest picture decoded (larger ones are DataProcessingErrors).
+    PngLimits textureLimits;
 };
 
 /// Identifies a request for Cancel; 0 is never a valid id.

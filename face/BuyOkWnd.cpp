@@ -17,7 +17,9 @@ void BuyOkWnd::SetValue(const Face* face, std::function<void()> cb) {
 std::string BuyOkWnd::DescText(const Face& face) {
     const FaceLayer* row = FaceLayerManager::GetSingleDataForLayer(face.FaceLayer_);
     const std::string title = row != nullptr ? LocalisedText(row->Title_) : std::string();
-    const std::string name = FormatTextOr("[color=#6402FE]【{0}】[/color]", title);
+    // The pair of brackets around the name is the language's own (【】 in Chinese and
+    // Japanese, none where the colour alone sets the name apart).
+    const std::string name = FormatTextOr("[color=#6402FE]{0}[/color]", LocalisedFormat("【{0}】", title));
     return LocalisedFormat("获得{0}道具!", name);
 }
 

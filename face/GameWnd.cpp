@@ -19,6 +19,7 @@
 #include "toolkit/StageRenderer.h"
 #include "ui/Pop2Txt.h"
 #include "ui/UIRoot.h"
+#include "ui/WindowLayout.h"
 
 #include <algorithm>
 #include <cmath>
@@ -28,6 +29,8 @@ namespace mivo {
 namespace {
 
 constexpr float DrawShare = 0.6f;
+// Space beside the grid of parts, as in the design.
+constexpr float PartsMargin = 23;
 constexpr float HistoryButtonsAbove = 100;
 
 tk::Controller* ControllerOf(const tk::Ref<tk::Button>& button, std::string_view name) {
@@ -231,6 +234,9 @@ void GameWnd::OnTab() {
     list->SetNumItems(std::max(MinCells, num));
     list->SetSelectedIndex(CurFaceLayer_ != nullptr ? CurFaceLayer_->Select_ : -1);
     list->SetScrollPosition(0);
+    // A tab chosen by undo or redo may lie outside the visible tabs.
+    if (tk::List* tabs = OtherList_.Get())
+        tabs->ScrollToView(ActiveTab(), tk::ScrollAnimation::Animated);
     SetTouch();
     UpdateCtrlBtn();
 }
@@ -374,7 +380,10 @@ void GameWnd::SetSize() {
     if (area == nullptr)
         return;
     const tk::Vec2 screen = ScreenUnits(GetStage());
-    const float w = screen.y * DrawShare < screen.x ? screen.y * DrawShare : screen.x;
+    // Never wider than the design's share of the height: on a screen wider than the design the
+    // list of parts keeps the room it has there instead of yielding it to a larger face.
+    const float designShare = screen.y * tk::Stage::DesignWidth / tk::Stage::DesignHeight;
+    const float w = std::min({screen.y * DrawShare, screen.x, designShare});
     D_ = area->Width() > 0 ? w / area->Width() : 1;
     area->SetScale({D_, D_});
 
@@ -382,8 +391,10 @@ void GameWnd::SetSize() {
     if (tk::Component* bottom = Bottom_.Get()) {
         bottom->SetY(bottomY);
         bottom->SetSize({bottom->Width(), std::max(0.0f, screen.y - bottomY - BannerRoom)});
-        if (tk::List* list = List_.Get())
+        if (tk::List* list = List_.Get()) {
             list->SetSize({list->Width(), std::max(0.0f, bottom->Height() - list->Y())});
+            FitGridColumns(*list, bottom->Width(), PartsMargin);
+        }
     }
     if (tk::Image* qubei = Qubei_.Get()) {
         if (qubeiSizeKnown_)
@@ -393,6 +404,12 @@ void GameWnd::SetSize() {
     for (tk::Button* b : {BackBtn_.Get(), ForwardBtn_.Get()})
         if (b != nullptr)
             b->SetY(bottomY - HistoryButtonsAbove);
+}
+
+void GameWnd::InitLayout(tk::Component& wnd) {
+    SetWidthFollows(wnd, {{"_ExitBtn", tk::WidthFollow::Left},
+                          {"_SaveBtn", tk::WidthFollow::Right},
+                          {"_Bottom/_OtherList", tk::WidthFollow::Stretch}});
 }
 
 void GameWnd::OnTips() {

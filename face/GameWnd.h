@@ -101,6 +101,7 @@ public:
 protected:
     bool OnOpen() override;
     bool OnClose() override;
+    void InitLayout(tk::Component& wnd) override;
 
 private:
     void RenderCell(int index, tk::Component& cell);

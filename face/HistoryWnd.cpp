@@ -13,6 +13,7 @@
 #include "toolkit/Events.h"
 #include "toolkit/Loader.h"
 #include "toolkit/Transition.h"
+#include "ui/WindowLayout.h"
 
 #include <algorithm>
 #include <system_error>
@@ -32,7 +33,7 @@ std::optional<std::string> HistoryWnd::ThumbnailUrl(const SaveInfo& info) {
     const auto name = info.ThumbnailName();
     if (!name)
         return std::nullopt;
-    return "file://" + eng::Application::DataPath().string() + "/" + *name;
+    return eng::Application::FileUrl(eng::Application::DataPath() / *name);
 }
 
 tk::Controller* HistoryWnd::Model_() const {
@@ -68,6 +69,10 @@ bool HistoryWnd::OnShow() {
 bool HistoryWnd::OnClose() {
     thumbnails_.clear();
     return UIBase::OnClose();
+}
+
+void HistoryWnd::InitLayout(tk::Component& wnd) {
+    SetWidthFollows(wnd, {{"_ExitBtn", tk::WidthFollow::Left}, {"_Editor", tk::WidthFollow::Right}});
 }
 
 void HistoryWnd::ChangeLge() {
@@ -116,7 +121,7 @@ void HistoryWnd::RenderCell(int index, tk::Component& cell) {
     }
     if (const auto cached = thumbnails_.find(*number); cached != thumbnails_.end()) {
         icon->SetData(*url);
-        icon->SetTexture(cached->second);
+        icon->SetTexture(cached->second.texture);
         return;
     }
     // A cell of a scrolling list is handed other faces as it scrolls, so the thumbnail goes to
@@ -125,26 +130,50 @@ void HistoryWnd::RenderCell(int index, tk::Component& cell) {
     const std::int64_t key = *number;
     if (!loading_.insert(key).second)
         return;
-    auto arrived = [this, key, wanted = *url](const std::shared_ptr<eng::Texture>& texture) {
+    eng::WebRequestOptions limits;
+    limits.maxBodyBytes = ThumbnailMaxBytes;
+    limits.textureLimits = eng::PngLimits::Square(ThumbnailMaxSide);
+    auto arrived = Guard([this, key, wanted = *url](const std::shared_ptr<eng::Texture>& texture) {
         loading_.erase(key);
         if (!texture)
             return;
-        thumbnails_[key] = texture;
+        thumbnails_[key] = {wanted, texture};
         ShowThumbnail(wanted, texture);
-    };
-    DownloadJson::DownImg(*url, Guard(std::move(arrived)));
+        KeepThumbnailsInBudget();
+    });
+    DownloadJson::DownImg(*url, std::move(arrived), limits);
+}
+
+std::size_t HistoryWnd::ThumbnailBytes_() const {
+    std::size_t bytes = 0;
+    for (const auto& [key, thumbnail] : thumbnails_)
+        bytes += static_cast<std::size_t>(thumbnail.texture->Width()) *
+                 static_cast<std::size_t>(thumbnail.texture->Height()) * 4;
+    return bytes;
+}
+
+void HistoryWnd::KeepThumbnailsInBudget() {
+    for (auto it = thumbnails_.begin(); it != thumbnails_.end() && ThumbnailBytes_() > ThumbnailBudget;)
+        it = IconsShowing(it->second.url).empty() ? thumbnails_.erase(it) : std::next(it);
 }
 
 void HistoryWnd::ShowThumbnail(const std::string& url, const std::shared_ptr<eng::Texture>& texture) {
-    tk::List* list = list_.Get();
+    for (tk::Loader* icon : IconsShowing(url))
+        icon->SetTexture(texture);
+}
+
+std::vector<tk::Loader*> HistoryWnd::IconsShowing(const std::string& url) const {
+    std::vector<tk::Loader*> icons;
+    const tk::List* list = list_.Get();
     if (list == nullptr)
-        return;
+        return icons;
     for (tk::Component* cell : list->Cells()) {
         auto* icon = cell->GetChild<tk::Loader>("icon");
         const auto* shows = icon != nullptr ? icon->DataAs<std::string>() : nullptr;
         if (shows != nullptr && *shows == url)
-            icon->SetTexture(texture);
+            icons.push_back(icon);
     }
+    return icons;
 }
 
 void HistoryWnd::ApplyEditLook(tk::Component& cell) const {

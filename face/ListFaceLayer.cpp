@@ -279,12 +279,14 @@ void ListFaceLayer::OnTouchUpdate(tk::EventContext& context) {
 }
 
 void ListFaceLayer::OnTouchEnd(tk::EventContext& context) {
+    // The toolkit drags the overlay with any finger, whether or not the layer took the drag,
+    // so it goes back at the end of every one; else a strip of the drawing area stays uncovered.
+    if (tk::Component* overlay = TouchNull_.Get())
+        overlay->SetPosition({0, 0});
     if (!IsTouchBegin_ || context.Finger() != dragFinger_)
         return;
     if (context.TouchCount() == 1)
         Step(context);
-    if (tk::Component* overlay = TouchNull_.Get())
-        overlay->SetPosition({0, 0});
     IsTouchBegin_ = false;
     dragFinger_ = -1;
 }

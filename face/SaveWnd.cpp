@@ -14,6 +14,7 @@
 #include "toolkit/Controller.h"
 #include "toolkit/Stage.h"
 #include "toolkit/StageRenderer.h"
+#include "ui/WindowLayout.h"
 
 #include <cmath>
 #include <cstdio>
@@ -121,19 +122,34 @@ bool SaveWnd::OnOpen() {
     if (tk::Loader* icon = icon_.Get())
         icon->SetTexture(texture_);
 
+    // The base applies the texts, and with them the button's look for this state.
     if (tk::Controller* mark = RemoveMark_())
         mark->SetSelectedIndex(0);
-    if (tk::Button* button = removeWaterMarkBtn_.Get())
-        button->SetSelected(false);
     Msg::PlaySound("保存成功");
     return UIBase::OnOpen();
+}
+
+void SaveWnd::InitLayout(tk::Component& wnd) {
+    SetWidthFollows(wnd, {{"_ExitBtn", tk::WidthFollow::Left}, {"_HomeBtn", tk::WidthFollow::Right}});
 }
 
 void SaveWnd::ChangeLge() {
     MText_(exportBtn_.Get(), "导出到相册");
     MText_(shareBtn_.Get(), "分享给...");
-    MText_(descLab_.Get(), "观看广告并去除水印");
     MText_(title_.Get(), "保存[大]");
+    ShowMarkState();
+}
+
+void SaveWnd::ShowMarkState() {
+    tk::Controller* mark = RemoveMark_();
+    const bool removed = mark != nullptr && mark->SelectedIndex() == 1;
+    // Once the watermark is gone the button is done: pressing it again would only bring the
+    // watermark back and ask for another video.
+    if (tk::Button* button = removeWaterMarkBtn_.Get()) {
+        button->SetSelected(removed);
+        button->SetTouchable(!removed);
+    }
+    MText_(descLab_.Get(), removed ? LgeKey("水印已去除") : LgeKey("观看广告并去除水印"));
 }
 
 void SaveWnd::SaveImg() {
@@ -227,20 +243,17 @@ void SaveWnd::OpenSaveSuccess() {
 }
 
 void SaveWnd::OnRemoveWaterMarkBtn() {
-    if (tk::Button* button = removeWaterMarkBtn_.Get())
-        button->SetSelected(false);
     if (tk::Controller* mark = RemoveMark_())
         mark->SetSelectedIndex(0);
+    ShowMarkState();
     // The answer may come after this component is gone; it then changes nothing.
     tk::Ref<tk::Component> root = saveRoot_;
-    tk::Ref<tk::Button> button = removeWaterMarkBtn_;
-    Msg::ShowVideo(Guard([this, root, button](bool watched) {
+    Msg::ShowVideo(Guard([this, root](bool watched) {
         if (!watched || root.Get() == nullptr || root.Get() != saveRoot_.Get())
             return;
         if (tk::Controller* mark = RemoveMark_())
             mark->SetSelectedIndex(1);
-        if (tk::Button* b = button.Get())
-            b->SetSelected(true);
+        ShowMarkState();
     }));
 }
 

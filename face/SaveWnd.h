@@ -58,11 +58,13 @@ public:
 protected:
     bool OnOpen() override;
     bool OnClose() override;
+    void InitLayout(tk::Component& wnd) override;
 
 private:
     void SaveImg();
     void FinishCaptures();
     void RestoreLayer();
+    void ShowMarkState();
     void OpenSaveSuccess();
     void Leave(bool home);
 

@@ -1,5 +1,7 @@
 #include "platform/DesktopUtils.h"
 
+#include "core/Msg.h"
+#include "data/LocalisedText.h"
 #include "data/TimeUtils.h"
 #include "engine/Application.h"
 #include "engine/Display.h"
@@ -180,6 +182,24 @@ bool RunClipboardTool(const std::vector<std::string>& argv, std::string_view tex
     return ok;
 }
 
+// What the user learns of a share: where the picture is, and what could not be done for them.
+std::string ShareNotice(const std::filesystem::path& picture, bool opened, bool copied) {
+    // The path is isolated as left-to-right text, so that in Arabic its slashes stay in place.
+    std::string path = "\u2066";
+    path += picture.string();
+    path += "\u2069";
+    std::string text = LocalisedFormat("分享的图片在 {0}", path);
+    if (copied) {
+        text += '\n';
+        text += LocalisedText("路径已复制");
+    }
+    if (!opened) {
+        text += '\n';
+        text += LocalisedText("无法打开它的文件夹");
+    }
+    return text;
+}
+
 bool WriteClipboard(std::string_view text) {
     if (const auto& writer = ClipboardOverride())
         return writer(text);
@@ -215,11 +235,14 @@ void DesktopUtils::SharePhoto(const std::string& content) {
         return;
     }
     // The desktop has no share sheet: show the picture's folder, and hand over the path so the
-    // user can paste it into whatever they share with.
-    eng::Application::OpenURL(FileUrl(picture.parent_path()));
+    // user can paste it into whatever they share with. A short notice says so, and says when
+    // the folder could not be shown, so that a share never passes without a sign.
+    const bool opened = eng::Application::OpenURL(eng::Application::FileUrl(picture.parent_path()));
     const std::string text = content.empty() ? picture.string() : content + "\n" + picture.string();
-    if (!WriteClipboard(text))
+    const bool copied = WriteClipboard(text);
+    if (!copied)
         eng::Log("share: the picture to share is " + picture.string());
+    Msg::ShowNotice(ShareNotice(picture, opened, copied));
 }
 
 void DesktopUtils::JumpAppStore() {
@@ -348,10 +371,6 @@ std::string DesktopUtils::MailtoUrl(std::string_view email, std::string_view sub
     if (!body.empty())
         url += separator + "body=" + eng::PercentEncode(body);
     return url;
-}
-
-std::string DesktopUtils::FileUrl(const std::filesystem::path& path) {
-    return "file://" + eng::PercentEncode(std::filesystem::absolute(path).string(), "/");
 }
 
 std::string DesktopUtils::DeviceIdFor(std::string_view machineId) {

@@ -68,8 +68,6 @@ public:
 
     /// "mailto:" address with the subject and body percent-encoded.
     static std::string MailtoUrl(std::string_view email, std::string_view subject, std::string_view body);
-    /// A file:// URL for an absolute path, percent-encoded.
-    static std::string FileUrl(const std::filesystem::path& path);
     /// The device id for a machine id: hex SHA-256 of the salt and the trimmed id; empty for an
     /// empty id.
     static std::string DeviceIdFor(std::string_view machineId);

@@ -60,6 +60,12 @@ bool IsHttp(std::string_view scheme) {
     return scheme == "http" || scheme == "https";
 }
 
+// Answers owed by requests made while no scene existed to hold the component.
+std::vector<std::function<void()>>& Orphans() {
+    static std::vector<std::function<void()>> calls;
+    return calls;
+}
+
 } // namespace
 
 std::optional<std::string> DownloadJson::NormaliseUrl(std::string_view url) {
@@ -121,7 +127,7 @@ DownloadJson* DownloadJson::Instance() {
         return inst;
     eng::Scene* scene = eng::Scene::Current();
     if (!scene) {
-        eng::LogWarning("DownloadJson: no scene to run requests on");
+        eng::LogWarning("DownloadJson: no scene to run requests on; the first component made answers empty");
         return nullptr;
     }
     eng::GameObject* host = scene->Find("main");
@@ -133,6 +139,8 @@ DownloadJson* DownloadJson::Instance() {
 void DownloadJson::Awake() {
     if (!inst)
         inst = this;
+    for (auto& call : std::exchange(Orphans(), {}))
+        Defer(std::move(call));
 }
 
 void DownloadJson::OnDestroy() {
@@ -157,9 +165,11 @@ void DownloadJson::Update() {
     }
 }
 
-void DownloadJson::Track(eng::WebRequestId id) {
+void DownloadJson::Track(eng::WebRequestId id, std::function<void()> refused) {
     if (id != 0)
         running_.push_back(id);
+    else
+        Defer(std::move(refused));
 }
 
 void DownloadJson::Untrack(eng::WebRequestId id) {
@@ -171,19 +181,22 @@ void DownloadJson::Defer(std::function<void()> call) {
 }
 
 void DownloadJson::DownJson(const std::string& url, TextCallback fun, const std::string& name) {
+    auto empty = [fun] {
+        if (fun)
+            fun({});
+    };
     DownloadJson* self = Instance();
-    if (!self)
+    if (!self) {
+        Orphans().push_back(empty);
         return;
+    }
     auto id = std::make_shared<eng::WebRequestId>(0);
 
     if (name.empty()) {
         const auto address = NormaliseUrl(url);
         if (!address) {
             eng::LogError("DownJson: not an absolute address: " + url);
-            self->Defer([fun = std::move(fun)] {
-                if (fun)
-                    fun({});
-            });
+            self->Defer(empty);
             return;
         }
         *id = eng::WebRequest::Get(*address, [self, id, fun = std::move(fun)](eng::WebResponse&& response) {
@@ -191,7 +204,7 @@ void DownloadJson::DownJson(const std::string& url, TextCallback fun, const std:
             if (fun)
                 fun(response.Ok() ? response.Text() : std::string());
         });
-        self->Track(*id);
+        self->Track(*id, empty);
         return;
     }
 
@@ -199,10 +212,7 @@ void DownloadJson::DownJson(const std::string& url, TextCallback fun, const std:
     // elsewhere, so it is refused.
     if (!IsPlainFileName(name)) {
         eng::LogError("DownJson: refused to save a download as \"" + name + "\": not a plain file name");
-        self->Defer([fun = std::move(fun)] {
-            if (fun)
-                fun({});
-        });
+        self->Defer(empty);
         return;
     }
     const auto destination = eng::Application::DataPath() / name;
@@ -212,34 +222,47 @@ void DownloadJson::DownJson(const std::string& url, TextCallback fun, const std:
             fun(response.Ok() ? std::string(Saved) : std::string());
     };
     *id = eng::WebRequest::Download(url, destination, std::move(done));
-    self->Track(*id);
+    self->Track(*id, empty);
 }
 
-void DownloadJson::DownImg(const std::string& url, TextureCallback fun) {
+void DownloadJson::DownImg(const std::string& url, TextureCallback fun,
+                           const eng::WebRequestOptions& options) {
+    auto none = [fun] {
+        if (fun)
+            fun(nullptr);
+    };
     DownloadJson* self = Instance();
-    if (!self)
+    if (!self) {
+        Orphans().push_back(none);
         return;
+    }
     if (SchemeLength(TrimBlanks(url)) == 0) {
         eng::LogError("DownImg: not an absolute address: " + url);
-        self->Defer([fun = std::move(fun)] {
-            if (fun)
-                fun(nullptr);
-        });
+        self->Defer(none);
         return;
     }
     auto id = std::make_shared<eng::WebRequestId>(0);
-    *id = eng::WebRequest::GetTexture(url, [self, id, fun = std::move(fun)](eng::WebResponse&& response) {
-        self->Untrack(*id);
-        if (fun)
-            fun(response.Ok() ? std::move(response.texture) : nullptr);
-    });
-    self->Track(*id);
+    *id = eng::WebRequest::GetTexture(
+        url,
+        [self, id, fun = std::move(fun)](eng::WebResponse&& response) {
+            self->Untrack(*id);
+            if (fun)
+                fun(response.Ok() ? std::move(response.texture) : nullptr);
+        },
+        options);
+    self->Track(*id, none);
 }
 
 void DownloadJson::LoadABJson(const std::string& url, TextCallback fun, const std::string&) {
+    auto empty = [fun] {
+        if (fun)
+            fun({});
+    };
     DownloadJson* self = Instance();
-    if (!self)
+    if (!self) {
+        Orphans().push_back(empty);
         return;
+    }
     auto id = std::make_shared<eng::WebRequestId>(0);
     *id = eng::WebRequest::Get(url, [self, id, fun = std::move(fun), url](eng::WebResponse&& response) {
         self->Untrack(*id);
@@ -257,7 +280,7 @@ void DownloadJson::LoadABJson(const std::string& url, TextCallback fun, const st
         if (fun)
             fun(text);
     });
-    self->Track(*id);
+    self->Track(*id, empty);
 }
 
 } // namespace mivo

@@ -18,10 +18,12 @@ class Texture;
 namespace mivo {
 
 /// The app's one way to make web requests. Every operation returns at once; its callback runs
-/// exactly once, on the main thread, on a later frame. Requests are neither limited nor
-/// retried and finish in any order. The component lives on "main" for the whole run (it is
-/// added there on the first request if the scene did not bring one); destroying it drops the
-/// requests still in flight without calling back.
+/// exactly once, on the main thread, on a later frame: with an empty answer when the request
+/// cannot even start (no running player to carry it, or no scene yet: the answer then comes
+/// from the first component created). Requests are neither limited nor retried and finish in
+/// any order. The component lives on "main" for the whole run (the app adds it at start-up; a
+/// scene without one gets one on its first request); destroying it drops the requests still
+/// in flight without calling back.
 class DownloadJson : public eng::Component {
 public:
     using TextCallback = std::function<void(const std::string&)>;
@@ -40,8 +42,10 @@ public:
     /// and leaves an existing file of that name as it was. A name that is not a plain file name
     /// (empty, ".", "..", or with a path separator) is refused: empty callback, error logged.
     static void DownJson(const std::string& url, TextCallback fun, const std::string& name = {});
-    /// Fetches a PNG picture; calls back with the texture, or null on any failure.
-    static void DownImg(const std::string& url, TextureCallback fun);
+    /// Fetches a PNG picture; calls back with the texture, or null on any failure, a body or a
+    /// picture beyond the limits of `options` included.
+    static void DownImg(const std::string& url, TextureCallback fun,
+                        const eng::WebRequestOptions& options = {});
     /// Fetches a resource bundle and calls back with the text of its first text entry, or an
     /// empty text on failure. `name` is not used.
     static void LoadABJson(const std::string& url, TextCallback fun, const std::string& name = {});
@@ -67,7 +71,9 @@ private:
         std::function<void()> call;
     };
     static DownloadJson* Instance();
-    void Track(eng::WebRequestId id);
+    // Keeps a started request, or answers with `refused` on a later frame when the engine
+    // would not start it.
+    void Track(eng::WebRequestId id, std::function<void()> refused);
     void Untrack(eng::WebRequestId id);
     // Calls back on a later frame for requests that fail before anything is sent.
     void Defer(std::function<void()> call);

@@ -1,5 +1,6 @@
 #include "sdk/AdOverlayStage.h"
 
+#include "sdk/OverlayText.h"
 #include "toolkit/Painter.h"
 #include "toolkit/Stage.h"
 
@@ -30,17 +31,6 @@ tk::Color CardColour(AdOverlayKind kind) {
         return {0.55f, 0.66f, 1.0f, 1};
     }
     return White;
-}
-
-tk::TextStyle Style(float size, tk::Color colour, tk::HAlign align = tk::HAlign::Center) {
-    tk::TextStyle style;
-    style.size = size;
-    style.color = colour;
-    style.align = align;
-    style.valign = tk::VAlign::Middle;
-    style.bold = true;
-    style.shrinkToFit = true;
-    return style;
 }
 
 // The ad art's mascot: a round cartoon face filling `box`.
@@ -86,13 +76,14 @@ public:
         const float face = std::min(card.width * 0.62f, card.height * 0.5f);
         PaintFace(p, {card.x + (card.width - face) / 2, card.y + card.height * 0.08f, face, face});
         const char* headline = ad_.kind == AdOverlayKind::Interstitial ? "Demo ad" : "Demo video ad";
-        p.DrawText(headline, Style(64, Ink), {card.x, card.y + card.height * 0.68f, card.width, 90});
-        p.DrawText(ad_.source + "  ·  " + ad_.unitId, Style(26, Ink),
+        p.DrawText(headline, OverlayTextStyle(64, Ink),
+                   {card.x, card.y + card.height * 0.68f, card.width, 90});
+        p.DrawText(ad_.source + "  ·  " + ad_.unitId, OverlayTextStyle(26, Ink),
                    {card.x + 20, card.y + card.height * 0.68f + 96, card.width - 40, 40});
         const std::string countdown = CountdownText(ad_.kind, countdown_);
         if (!countdown.empty()) {
             p.FillRect({32, 40, 300, 72}, {0, 0, 0, 0.45f}, 36);
-            p.DrawText(countdown, Style(32, White), {32, 40, 300, 72});
+            p.DrawText(countdown, OverlayTextStyle(32, White), {32, 40, 300, 72});
         }
     }
 
@@ -105,7 +96,8 @@ class CloseArt final : public tk::Element {
 public:
     void Paint(tk::Painter& p) const override {
         p.FillEllipse({0, 0, Width(), Height()}, {1, 1, 1, 0.92f});
-        p.DrawText("\u00d7", Style(Height() * 0.7f, Ink), {0, -Height() * 0.06f, Width(), Height()});
+        p.DrawText("\u00d7", OverlayTextStyle(Height() * 0.7f, Ink),
+                   {0, -Height() * 0.06f, Width(), Height()});
     }
 };
 
@@ -123,16 +115,17 @@ public:
         if (big) {
             const float face = h * 0.5f;
             PaintFace(p, {(w - face) / 2, h * 0.1f, face, face});
-            p.DrawText("Demo banner", Style(44, White), {0, h * 0.64f, w, 60});
-            p.DrawText(banner_.source + "  ·  " + banner_.unitId, Style(22, White),
+            p.DrawText("Demo banner", OverlayTextStyle(44, White), {0, h * 0.64f, w, 60});
+            p.DrawText(banner_.source + "  ·  " + banner_.unitId, OverlayTextStyle(22, White),
                        {10, h * 0.64f + 64, w - 20, 34});
             return;
         }
         const float face = h * 0.8f;
         PaintFace(p, {h * 0.2f, h * 0.1f, face, face});
-        p.DrawText("Demo banner", Style(h * 0.36f, White, tk::HAlign::Left),
+        p.DrawText("Demo banner", OverlayTextStyle(h * 0.36f, White, tk::HAlign::Left),
                    {h * 1.2f, h * 0.08f, w - h * 1.4f, h * 0.5f});
-        p.DrawText(banner_.source + "  ·  " + banner_.unitId, Style(h * 0.22f, White, tk::HAlign::Left),
+        p.DrawText(banner_.source + "  ·  " + banner_.unitId,
+                   OverlayTextStyle(h * 0.22f, White, tk::HAlign::Left),
                    {h * 1.2f, h * 0.56f, w - h * 1.4f, h * 0.34f});
     }
     const AdOverlayBanner& Banner() const { return banner_; }

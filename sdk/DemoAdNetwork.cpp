@@ -28,6 +28,13 @@ const AdError NoFill{3, "No fill."};
 const AdError NotReady{1, "The ad is not ready to be shown."};
 const AdError AlreadyShowing{2, "Another full-screen ad is showing."};
 
+// Starts a load for an ad unit. An empty id names no unit: it is asked for like any other and
+// never fills, as a real network answers a request without a unit.
+int ScheduleUnitLoad(DemoAdNetworkCore& core, const std::string& unitId, std::function<void(bool)> done) {
+    return core.ScheduleLoad(
+        [named = !unitId.empty(), done = std::move(done)](bool filled) { done(named && filled); });
+}
+
 // Queues a call of one of an ad object's event members. The event holds the object until it is
 // delivered, so the last events of a presentation reach their handlers even when nobody else
 // holds the ad any more; an object destroyed by then raises nothing. The handler is copied
@@ -66,7 +73,7 @@ public:
         core->CancelLoad(ticket_);
         loaded_ = false;
         Refresh(*core);
-        ticket_ = core->ScheduleLoad([weak = weak_from_this()](bool filled) {
+        ticket_ = ScheduleUnitLoad(*core, unitId_, [weak = weak_from_this()](bool filled) {
             if (auto self = weak.lock())
                 self->Finish(filled);
         });
@@ -154,7 +161,7 @@ public:
         auto core = core_.lock();
         if (!core || destroyed_ || ticket_ != 0)
             return;
-        ticket_ = core->ScheduleLoad([weak = this->weak_from_this()](bool filled) {
+        ticket_ = ScheduleUnitLoad(*core, unitId_, [weak = this->weak_from_this()](bool filled) {
             auto self = weak.lock();
             if (!self || self->destroyed_)
                 return;
@@ -326,7 +333,7 @@ std::shared_ptr<RewardedAd> DemoAdNetwork::CreateRewarded(const std::string& uni
 void DemoAdNetwork::LoadRewardedInterstitial(const std::string& unitId, const AdRequest&,
                                              RewardedInterstitialLoaded onLoaded) {
     std::weak_ptr<DemoAdNetworkCore> weakCore = core_;
-    core_->ScheduleLoad([weakCore, unitId, onLoaded = std::move(onLoaded)](bool filled) {
+    ScheduleUnitLoad(*core_, unitId, [weakCore, unitId, onLoaded = std::move(onLoaded)](bool filled) {
         auto core = weakCore.lock();
         if (!core || !onLoaded)
             return;

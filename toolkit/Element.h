@@ -26,6 +26,12 @@ struct ElementLife {
 /// element's position places.
 enum class PivotMode : std::uint8_t { Pivot, Anchor };
 
+/// How an element follows when a layout widens or narrows its parent (a window laid out on a
+/// screen wider than its design): Auto moves it by half the difference, keeping it centred, or
+/// stretches it when it spans the parent; Left and Right keep its distance to that edge; Stretch
+/// widens it with the parent.
+enum class WidthFollow : std::uint8_t { Auto, Left, Right, Stretch };
+
 /// Render layer value meaning "the parent's layer".
 inline constexpr int InheritLayer = -1;
 
@@ -102,6 +108,10 @@ public:
     const std::any& Data() const { return data_; }
     /// The attached value as T, or null when it holds something else.
     template <class T> T* DataAs() { return std::any_cast<T>(&data_); }
+
+    /// How the element follows a change of its parent's width in a layout.
+    WidthFollow GetWidthFollow() const { return widthFollow_; }
+    void SetWidthFollow(WidthFollow follow) { widthFollow_ = follow; }
 
     /// Lets fingers move the element; bounds (in the parent's coordinates) keep its box inside.
     void SetDraggable(bool draggable) { draggable_ = draggable; }
@@ -202,6 +212,7 @@ private:
     bool touchable_ = true;
     bool grayed_ = false;
     bool draggable_ = false;
+    WidthFollow widthFollow_ = WidthFollow::Auto;
     bool disposed_ = false;
     std::optional<Rect> dragBounds_;
     std::any data_;

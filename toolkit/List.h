@@ -49,8 +49,12 @@ public:
     /// Space between lines and between columns.
     void SetLineGap(float gap);
     void SetColumnGap(float gap);
+    float LineGap() const { return lineGap_; }
+    float ColumnGap() const { return columnGap_; }
     /// Columns of a grid (0: as many as fit the width).
     void SetColumnCount(int columns);
+    /// The column count set (0: as many as fit).
+    int ColumnCount() const { return columnCount_; }
     /// Keeps only the cells in view.
     void SetVirtual(bool isVirtual);
     bool IsVirtual() const { return virtual_ || looping_; }

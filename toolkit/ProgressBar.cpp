@@ -12,13 +12,12 @@ ProgressBar::ProgressBar() = default;
 
 void ProgressBar::SetMax(double max) {
     max_ = max > 0 ? max : 1;
-    value_ = std::min(value_, max_);
     Layout();
 }
 
 void ProgressBar::SetValue(double value) {
     animation_.Kill();
-    value_ = std::clamp(value, 0.0, max_);
+    value_ = value;
     Layout();
 }
 
@@ -28,7 +27,7 @@ TweenHandle ProgressBar::AnimateValue(double to, float seconds) {
     if (stage == nullptr)
         stage = Stage::Current();
     if (stage == nullptr) {
-        value_ = std::clamp(to, 0.0, max_);
+        value_ = to;
         Layout();
         return {};
     }
@@ -37,7 +36,7 @@ TweenHandle ProgressBar::AnimateValue(double to, float seconds) {
                      .To(static_cast<float>(value_), static_cast<float>(to), seconds,
                          [self](float v) {
                              if (ProgressBar* bar = self.Get()) {
-                                 bar->value_ = std::clamp(static_cast<double>(v), 0.0, bar->max_);
+                                 bar->value_ = static_cast<double>(v);
                                  bar->Layout();
                              }
                          })
@@ -57,12 +56,16 @@ void ProgressBar::SetColors(Color track, Color fill) {
     MarkDirty();
 }
 
+double ProgressBar::Fraction() const {
+    return max_ > 0 ? std::clamp(value_ / max_, 0.0, 1.0) : 0;
+}
+
 void ProgressBar::Layout() {
     if (!bar_) {
         bar_ = Ref<Element>(GetChild("bar"));
         barFullWidth_ = bar_ ? bar_->Width() : -1;
     }
-    const double fraction = max_ > 0 ? value_ / max_ : 0;
+    const double fraction = Fraction();
     if (Element* bar = bar_.Get())
         bar->SetSize({static_cast<float>(barFullWidth_ * fraction), bar->Height()});
     if (titleKind_ != ProgressTitle::None)
@@ -93,7 +96,7 @@ void ProgressBar::Paint(Painter& painter) const {
     const Rect box{0, 0, Width(), Height()};
     const float radius = Height() / 2;
     painter.FillRect(box, track_, radius);
-    const float fraction = max_ > 0 ? static_cast<float>(value_ / max_) : 0;
+    const auto fraction = static_cast<float>(Fraction());
     if (fraction > 0)
         painter.FillRect({0, 0, Width() * fraction, Height()}, fill_, radius);
 }

@@ -10,8 +10,9 @@ namespace tk {
 /// What a progress bar's child "title" shows.
 enum class ProgressTitle : std::uint8_t { None, Percent, Value, ValueAndMax };
 
-/// A bar that shows value / maximum: its child "bar" is stretched to that fraction of its width
-/// (without such a child the bar paints a track and a fill itself).
+/// A bar that shows value / maximum: its child "bar" is stretched to that fraction of its width,
+/// never beyond it nor below nothing (without such a child the bar paints a track and a fill
+/// itself). The value is kept as set, so a title can show a count beyond the maximum ("5/3").
 class ProgressBar : public Component {
 public:
     ProgressBar();
@@ -19,7 +20,7 @@ public:
     /// The maximum (values above 0; others are taken as 1).
     double Max() const { return max_; }
     void SetMax(double max);
-    /// The value, clamped to 0..maximum.
+    /// The value as set; the bar's fill is clamped to 0..maximum.
     double Value() const { return value_; }
     void SetValue(double value);
     /// Animates the value to `to` over `seconds`; the handle takes easing and a completion callback.
@@ -31,6 +32,8 @@ public:
     void Paint(Painter& painter) const override;
 
 private:
+    /// The part of the width the fill takes, 0 to 1.
+    double Fraction() const;
     void Layout();
 
     double max_ = 100;

@@ -119,6 +119,7 @@ bool UIBase::Build() {
     // another aspect ratio is centred in it.
     wnd.SetBatching(UIBatching_());
     wnd.SetPivot({0.5f, 0.5f}, tk::PivotMode::Anchor);
+    InitLayout(wnd);
     FitWindow(wnd, *stage);
 
     InitCoinBtn();

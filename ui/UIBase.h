@@ -165,6 +165,9 @@ protected:
     /// Runs once per built component, after the shared children are wired: subclasses look up
     /// their children, then call the base, which applies the texts (ChangeLge).
     virtual bool OnOpen();
+    /// Says how children follow a screen wider or narrower than the design (tk::WidthFollow);
+    /// runs on each new component, before it is first fitted to the stage.
+    virtual void InitLayout(tk::Component& /*wnd*/) {}
     /// Sets the background loader's picture; subclasses override it.
     virtual void SetBgIcon() {}
 

@@ -5,6 +5,7 @@
 #include "toolkit/List.h"
 #include "toolkit/ProgressBar.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace mivo {
@@ -37,14 +38,26 @@ void Fit(tk::Component& box, tk::Vec2 design, tk::Vec2 size) {
         const bool layer = IsLayer(child);
         tk::Vec2 position = child.Position();
         tk::Vec2 newSize = childSize;
-        if (spansWidth) {
+        switch (child.GetWidthFollow()) {
+        case tk::WidthFollow::Left:
+            break;
+        case tk::WidthFollow::Right:
+            position.x += extra.x;
+            break;
+        case tk::WidthFollow::Stretch:
+            newSize.x += extra.x;
+            break;
+        case tk::WidthFollow::Auto:
+            if (!spansWidth) {
+                position.x += extra.x / 2;
+                break;
+            }
             newSize.x += extra.x;
             if (!layer) {
                 position.x -= Bleed;
                 newSize.x += 2 * Bleed;
             }
-        } else {
-            position.x += extra.x / 2;
+            break;
         }
         if (spansHeight) {
             newSize.y += extra.y;
@@ -71,6 +84,26 @@ void Fit(tk::Component& box, tk::Vec2 design, tk::Vec2 size) {
 
 void FitToScreen(tk::Component& window, tk::Vec2 design, tk::Vec2 size) {
     Fit(window, design, size);
+}
+
+void SetWidthFollows(tk::Component& window,
+                     std::initializer_list<std::pair<std::string_view, tk::WidthFollow>> follows) {
+    for (const auto& [path, follow] : follows)
+        if (tk::Element* child = window.GetChildByPath(path))
+            child->SetWidthFollow(follow);
+}
+
+void FitGridColumns(tk::List& grid, float width, float margin) {
+    const float cell = grid.CellSize().x;
+    const float gap = grid.ColumnGap();
+    if (cell <= 0)
+        return;
+    const int fit = static_cast<int>(std::floor((width - 2 * margin + gap) / (cell + gap)));
+    const int columns = std::max({1, grid.ColumnCount(), fit});
+    const float used = static_cast<float>(columns) * cell + static_cast<float>(columns - 1) * gap;
+    grid.SetColumnCount(columns);
+    grid.SetSize({used, grid.Height()});
+    grid.SetX((width - used) / 2);
 }
 
 } // namespace mivo

@@ -1,4 +1,5 @@
 #include "ads/AdsCtrl.h"
+#include "ads/AdsData.h"
 #include "ads/QelUtilsAds.h"
 #include "core/MessageCenter.h"
 #include "core/Msg.h"
@@ -77,6 +78,17 @@ TEST_F(DemoAdsFlow, BottomBannerAppearsAboveTheWindowsOnceLoaded) {
     Msg::Send(MsgID::AdsPos, 0);
     Frame();
     EXPECT_EQ(Overlay()->Layer()->NumChildren(), 0);
+}
+
+TEST_F(DemoAdsFlow, AUnitWithNoIdIsAskedForButNeverFills) {
+    // The shipped settings give the rewarded interstitial and the top banner no unit id.
+    eng::Settings::LoadDefault();
+    AdsData::Load();
+    ASSERT_EQ(AdsData::IntersVideoIDs_, std::vector<std::string>{""});
+    sdk::DemoAdNetwork::SetMode(sdk::DemoAdMode::Instant);
+    engine.RunFor(2s);
+    EXPECT_TRUE(Msg::HasVideo()) << "units with ids fill";
+    EXPECT_FALSE(Msg::HasIntersVideo());
 }
 
 TEST_F(DemoAdsFlow, RewardedVideoWatchedToTheEndEarnsAndIsReported) {

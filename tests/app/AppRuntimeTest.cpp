@@ -7,6 +7,7 @@
 #include "engine/Log.h"
 #include "engine/RenderTarget.h"
 #include "platform/DesktopUtils.h"
+#include "platform/DownloadJson.h"
 #include "platform/SDKUtils.h"
 #include "sdk/UsageAnalytics.h"
 #include "start/MainScript.h"
@@ -53,6 +54,9 @@ TEST(AppRuntime, StartsTheAppOnMainWithTheDesktopBridgeDeliveringTheScreenOnce) 
     eng::GameObject* main = runtime.Player().GetScene().Find("main");
     ASSERT_NE(main, nullptr);
     ASSERT_NE(main->GetComponent<MainScript>(), nullptr);
+    // Web requests have their component from the start, not from the first request.
+    ASSERT_NE(main->GetComponent<DownloadJson>(), nullptr);
+    EXPECT_EQ(DownloadJson::inst, main->GetComponent<DownloadJson>());
     auto& recorder = main->AddComponent<ScreenRecorder>();
 
     for (int i = 0; i < 30; ++i)

@@ -9,7 +9,10 @@
 #include <cstdlib>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <iterator>
 #include <set>
+#include <sstream>
+#include <string>
 #include <unistd.h>
 
 namespace mivo {
@@ -114,4 +117,39 @@ TEST(DesktopWindow, ReopensWhereItWasClosedAndKeepsThePlaceForTheNextRun) {
 }
 
 } // namespace
+TEST(DesktopWindow, TheConsoleShowsWarningsAndErrorsWithOneLineAboutSoundAndTheLogHoldsTheRest) {
+    const std::string xvfbRun = FindOnPath("xvfb-run");
+    if (xvfbRun.empty())
+        GTEST_SKIP() << "xvfb-run is not installed, so no X server can be started for the window";
+
+    test::ScriptRun run;
+    const auto file = run.WriteScript("wait-window MainWnd\nquit\n", "start.mivo");
+    const auto suppressions = run.Root() / "lsan.supp";
+    std::ofstream(suppressions) << "leak:libdbus-1.so\nleak:libasound.so\n";
+    std::string out, err;
+    // ALSA without a sound card, as on a machine with no sound device: its library complains on
+    // standard error at length while SDL looks for a device.
+    const int status = test::RunProgram(
+        {xvfbRun, "-a", "-s", "-screen 0 800x1000x24", MIVO_BINARY, "--size", "360x780", "--script",
+         file.string(), "--data-dir", run.Data().string(), "--album-dir", run.Album().string()},
+        out, err, {"SDL_AUDIODRIVER=alsa", "LSAN_OPTIONS=suppressions=" + suppressions.string()});
+    if (status != 0 && (err.find("Xvfb failed to start") != std::string::npos ||
+                        err.find("xauth command not found") != std::string::npos))
+        GTEST_SKIP() << "Xvfb could not start here:\n" << err;
+    ASSERT_EQ(status, 0) << out << err;
+
+    int soundLines = 0;
+    std::istringstream lines(err);
+    for (std::string line; std::getline(lines, line);) {
+        SCOPED_TRACE(line);
+        EXPECT_TRUE(line.find("[warning]") != std::string::npos || line.find("[error]") != std::string::npos);
+        soundLines += line.find("Audio") != std::string::npos;
+    }
+    EXPECT_LE(soundLines, 1);
+    std::ifstream logFile(run.Data() / "mivo.log");
+    const std::string log{std::istreambuf_iterator<char>(logFile), {}};
+    EXPECT_NE(log.find("高度适配:0|0|0"), std::string::npos) << "plain lines go to the log";
+    EXPECT_NE(log.find("window 360x780"), std::string::npos);
+}
+
 } // namespace mivo

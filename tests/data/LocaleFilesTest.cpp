@@ -9,7 +9,8 @@
 //     SetTitle, SetTitleFormat, and every function whose name contains "Localis" or "Localiz"
 //     (LocalisedText, LocalisedFormat, and helpers of the same kind). LgeKey("...") marks a
 //     literal as a key whatever it holds, for keys kept before they are looked up.
-//  2. UI packages: in assets/UI/<Pkg>/package.json, every text the package builder looks up:
+//  2. UI packages: in assets/UI/<Pkg>/package.json and components/*.json, every text the
+//     package builder looks up:
 //     a "text" or "title" whose element says "localise": true, or says nothing and whose text
 //     holds a CJK character; and the page texts of controllers that hold a CJK character.
 //  3. Tables: the columns that hold locale keys, when the table is shipped: "_Title" of
@@ -228,14 +229,21 @@ std::vector<UsedKey> KeysInPackages() {
     if (!fs::is_directory(dir))
         return keys;
     for (const auto& entry : fs::directory_iterator(dir)) {
-        const fs::path file = entry.path() / "package.json";
-        if (!fs::is_regular_file(file))
-            continue;
-        const std::string where = fs::relative(file, RepoDir()).string();
-        const eng::Json json = eng::Json::parse(ReadFile(file), nullptr, false);
-        EXPECT_FALSE(json.is_discarded()) << where << " is not valid JSON";
-        if (!json.is_discarded())
-            KeysInJson(json, where, keys);
+        // A package's components live in its package.json and in files of their own.
+        std::vector<fs::path> files{entry.path() / "package.json"};
+        if (const fs::path components = entry.path() / "components"; fs::is_directory(components))
+            for (const auto& component : fs::directory_iterator(components))
+                if (component.path().extension() == ".json")
+                    files.push_back(component.path());
+        for (const fs::path& file : files) {
+            if (!fs::is_regular_file(file))
+                continue;
+            const std::string where = fs::relative(file, RepoDir()).string();
+            const eng::Json json = eng::Json::parse(ReadFile(file), nullptr, false);
+            EXPECT_FALSE(json.is_discarded()) << where << " is not valid JSON";
+            if (!json.is_discarded())
+                KeysInJson(json, where, keys);
+        }
     }
     return keys;
 }

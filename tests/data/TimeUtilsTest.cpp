@@ -1,5 +1,7 @@
 #include "data/TimeUtils.h"
 
+#include "tests/support/LocalZone.h"
+
 #include <chrono>
 #include <cstdlib>
 #include <ctime>
@@ -16,40 +18,23 @@ TimeUtils::Clock::time_point Utc(int y, unsigned m, unsigned d, int h, int min, 
     return sys_days{year{y} / month{m} / day{d}} + hours{h} + minutes{min} + seconds{s};
 }
 
-// Pins the process's local zone for one test and puts the old one back.
-class LocalZone {
-public:
-    explicit LocalZone(const char* zone) {
-        if (const char* old = std::getenv("TZ"))
-            old_ = old;
-        setenv("TZ", zone, 1);
-        tzset();
-    }
-    ~LocalZone() {
-        if (old_)
-            setenv("TZ", old_->c_str(), 1);
-        else
-            unsetenv("TZ");
-        tzset();
-    }
+using test::LocalZone;
 
-private:
-    std::optional<std::string> old_;
-};
-
-TEST(TimeUtils, DateTextsAreWrittenAtUtcPlusEightOnTheTwelveHourClock) {
-    LocalZone zone("America/New_York"); // the device's own zone must not matter
+TEST(TimeUtils, TheDayIsWrittenAtUtcPlusEightAndTheTimeShownInTheLocalZoneOnTheTwentyFourHourClock) {
+    LocalZone zone("America/New_York"); // UTC-5 in these months
     struct Case {
         TimeUtils::Clock::time_point utc;
-        const char* day;
-        const char* now;
+        const char* day; // the usage log's day, at UTC+8 whatever the device's zone
+        const char* now; // what people see, local
     };
     const Case cases[] = {
-        {Utc(2024, 3, 5, 5, 7, 9), "2024-03-05", "2024-03-05 01 07 09"},    // 13:07:09 at UTC+8
-        {Utc(2024, 3, 4, 16, 30, 0), "2024-03-05", "2024-03-05 12 30 00"},  // 00:30 at UTC+8
-        {Utc(2024, 3, 5, 4, 0, 0), "2024-03-05", "2024-03-05 12 00 00"},    // noon
-        {Utc(2023, 12, 31, 16, 0, 1), "2024-01-01", "2024-01-01 12 00 01"}, // new year at UTC+8
-        {Utc(2024, 2, 29, 1, 59, 59), "2024-02-29", "2024-02-29 09 59 59"},
+        {Utc(2024, 3, 5, 5, 7, 9), "2024-03-05", "2024-03-05 00 07 09"},
+        {Utc(2024, 3, 5, 14, 46, 28), "2024-03-05", "2024-03-05 09 46 28"},
+        {Utc(2024, 3, 6, 2, 46, 28), "2024-03-06", "2024-03-05 21 46 28"}, // not the same name as 09:46:28
+        {Utc(2024, 3, 4, 16, 30, 0), "2024-03-05", "2024-03-04 11 30 00"},
+        {Utc(2024, 3, 5, 17, 0, 0), "2024-03-06", "2024-03-05 12 00 00"},   // noon
+        {Utc(2023, 12, 31, 16, 0, 1), "2024-01-01", "2023-12-31 11 00 01"}, // new year at UTC+8 only
+        {Utc(2024, 2, 29, 1, 59, 59), "2024-02-29", "2024-02-28 20 59 59"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.now);

@@ -146,7 +146,10 @@ TEST(Application, TheDataFolderIsCreatedOnFirstUse) {
 
 TEST(Application, OpensOnlyUrlsAndHandsThemToTheOpenerUnchanged) {
     std::vector<std::string> opened;
-    eng::Application::SetUrlOpener([&](std::string_view url) { opened.emplace_back(url); });
+    eng::Application::SetUrlOpener([&](std::string_view url) {
+        opened.emplace_back(url);
+        return true;
+    });
     mivo::test::LogCapture log;
     const char* good[] = {"https://mivo.example/privacy",
                           "mailto:feedback@mivo.example?subject=%E5%8F%8D%E9%A6%88",
@@ -159,6 +162,22 @@ TEST(Application, OpensOnlyUrlsAndHandsThemToTheOpenerUnchanged) {
     eng::Application::SetUrlOpener({});
     EXPECT_EQ(opened, std::vector<std::string>(std::begin(good), std::end(good)));
     EXPECT_EQ(log.Count(eng::LogKind::Error), 6);
+}
+
+TEST(Application, FileUrlsEncodeEveryByteThatCouldEndOrChangeThePath) {
+    struct Case {
+        const char* path;
+        const char* url;
+    };
+    for (const Case& c : {Case{"/tmp/plain-name_1.png", "file:///tmp/plain-name_1.png"},
+                          Case{"/home/a b/#1?/100%/x.png", "file:///home/a%20b/%231%3F/100%25/x.png"},
+                          Case{"/tmp/脸/a+b&c=d;e", "file:///tmp/%E8%84%B8/a%2Bb%26c%3Dd%3Be"}}) {
+        SCOPED_TRACE(c.path);
+        EXPECT_EQ(eng::Application::FileUrl(c.path), c.url);
+    }
+    // A relative path is made absolute first.
+    EXPECT_EQ(eng::Application::FileUrl("x.png"),
+              eng::Application::FileUrl(std::filesystem::current_path() / "x.png"));
 }
 
 TEST(Application, DescribesTheDevice) {

@@ -1,6 +1,7 @@
 #include "engine/KeyValueStore.h"
 
 #include "tests/engine/LogCapture.h"
+#include "tests/support/FaultyDisk.h"
 #include "tests/support/TempDataDir.h"
 
 #include <cmath>
@@ -262,6 +263,52 @@ TEST(KeyValueStore, AnEmptyFileIsAnEmptyStoreNotADamagedOne) {
     eng::KeyValueStore store(file);
     EXPECT_FALSE(store.MovedAside());
     EXPECT_TRUE(store.SetInt("a", 1));
+}
+
+TEST(KeyValueStore, AFullOrFailingDiskLeavesTheFileAsItIsAndItsValuesComeBackWithTheDisk) {
+    using mivo::test::DiskFault;
+    struct Case {
+        const char* name;
+        DiskFault fault;
+        bool readable; // the values can still be read for this run
+    };
+    for (const Case& c :
+         {Case{"a full disk", DiskFault::Full, true}, Case{"read errors", DiskFault::ReadError, false},
+          Case{"a file that cannot be opened", DiskFault::CannotOpen, false}}) {
+        SCOPED_TRACE(c.name);
+        mivo::test::TempDataDir dir;
+        const auto file = dir.Data() / "prefs.sqlite3";
+        {
+            eng::KeyValueStore store(file);
+            ASSERT_TRUE(store.SetString("_SaveInfos", "{\"target\":[\"eight faces\"]}"));
+            ASSERT_TRUE(store.SetInt("QelCoin", 100));
+        }
+        const std::string before = ReadAll(file);
+        {
+            mivo::test::FaultyDisk disk(c.fault);
+            mivo::test::LogCapture log;
+            eng::KeyValueStore store(file);
+            EXPECT_FALSE(store.MovedAside());
+            EXPECT_TRUE(MovedAsideFiles(dir.Data()).empty());
+            EXPECT_TRUE(store.InMemoryOnly());
+            EXPECT_EQ(store.CopiedFromFile(), c.readable);
+            EXPECT_EQ(store.GetInt("QelCoin"), c.readable ? std::optional<int>(100) : std::nullopt);
+            // The run goes on with its values in memory.
+            EXPECT_TRUE(store.SetInt("QelCoin", 5));
+            EXPECT_EQ(store.GetInt("QelCoin"), 5);
+            bool said = false;
+            for (const auto& [kind, message] : log.messages)
+                said |= kind == eng::LogKind::Error && message.find("left as it is") != std::string::npos;
+            EXPECT_TRUE(said) << "the log says the file was left alone";
+        }
+        EXPECT_EQ(ReadAll(file), before);
+
+        // Once the disk is well again, nothing was lost.
+        eng::KeyValueStore store(file);
+        EXPECT_FALSE(store.InMemoryOnly());
+        EXPECT_EQ(store.GetString("_SaveInfos"), "{\"target\":[\"eight faces\"]}");
+        EXPECT_EQ(store.GetInt("QelCoin"), 100);
+    }
 }
 
 TEST(KeyValueStore, KeepsValuesInMemoryWhenTheFolderCannotHoldAFile) {

@@ -3,12 +3,15 @@
 #include "tests/engine/LogCapture.h"
 #include "tests/support/TempDataDir.h"
 
+#include <cstdio>
+#include <fcntl.h>
 #include <fstream>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <iterator>
 #include <stdexcept>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 using ::testing::ElementsAre;
@@ -130,6 +133,39 @@ TEST(LogStream, AppendsToTheLogFileAcrossOpenings) {
     EXPECT_EQ(lines[4], "frame 2");
     // Each line starts with the local date and time.
     EXPECT_THAT(lines[0], ::testing::MatchesRegex("[0-9]{4}-[0-9]{2}-[0-9]{2} [0-9:.]+ .*"));
+}
+
+TEST(LogStream, TheConsoleCanBeLeftToWarningsAndErrorsWhileTheFileHearsEverything) {
+    mivo::test::TempDataDir dir;
+    const auto file = dir.Data() / "mivo.log";
+    const auto console = dir.Data() / "console.txt";
+    eng::LogStream::SetFile(file);
+    eng::LogStream::SetConsole(eng::ConsoleLog::WarningsAndErrors);
+    // Standard error goes to a file of the test's for the while.
+    std::fflush(stderr);
+    const int saved = ::dup(STDERR_FILENO);
+    const int captured = ::open(console.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    ::dup2(captured, STDERR_FILENO);
+    eng::Log("a plain line");
+    eng::LogWarning("a warning");
+    eng::LogError("an error");
+    eng::LogStream::Write(eng::LogKind::Exception, "an exception");
+    std::fflush(stderr);
+    ::dup2(saved, STDERR_FILENO);
+    ::close(saved);
+    ::close(captured);
+    eng::LogStream::SetConsole(eng::ConsoleLog::Everything);
+    eng::LogStream::SetFile({});
+
+    auto read = [](const std::filesystem::path& path) {
+        std::ifstream in(path);
+        return std::string{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    };
+    EXPECT_EQ(read(console),
+              "mivo [warning] a warning\nmivo [error] an error\nmivo [exception] an exception\n");
+    const std::string logged = read(file);
+    for (const char* line : {"a plain line", "a warning", "an error", "an exception"})
+        EXPECT_THAT(logged, HasSubstr(line));
 }
 
 TEST(LogStream, AThrowingListenerDoesNotStopTheOthers) {

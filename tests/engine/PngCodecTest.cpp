@@ -30,6 +30,27 @@ Texture Noise(int w, int h) {
     return t;
 }
 
+// A PNG whose header claims `width` x `height` RGBA pixels, with a valid header checksum and a
+// few bytes of image data: what a hostile or damaged file looks like to the decoder.
+std::vector<std::uint8_t> HeaderClaiming(std::uint32_t width, std::uint32_t height) {
+    auto png = PngCodec::Encode(Texture(1, 1));
+    for (int i = 0; i < 4; ++i) {
+        png[16 + i] = static_cast<std::uint8_t>(width >> (24 - 8 * i));
+        png[20 + i] = static_cast<std::uint8_t>(height >> (24 - 8 * i));
+    }
+    // CRC-32 of the chunk type and data, as the format wants it after the IHDR chunk.
+    std::uint32_t crc = 0xffffffffu;
+    for (int i = 12; i < 29; ++i) {
+        crc ^= png[static_cast<std::size_t>(i)];
+        for (int bit = 0; bit < 8; ++bit)
+            crc = (crc >> 1) ^ (0xedb88320u & (0u - (crc & 1u)));
+    }
+    crc = ~crc;
+    for (int i = 0; i < 4; ++i)
+        png[static_cast<std::size_t>(29 + i)] = static_cast<std::uint8_t>(crc >> (24 - 8 * i));
+    return png;
+}
+
 class TempFolder : public testing::Test {
 protected:
     void SetUp() override {
@@ -104,6 +125,25 @@ TEST(PngCodec, RejectsDamagedDataWithAReason) {
         EXPECT_FALSE(PngCodec::Decode(bytes, &why));
         EXPECT_FALSE(why.empty());
     }
+}
+
+TEST(PngCodec, RefusesPicturesBeyondTheLimitsOrTheirOwnDataBeforeTakingTheirMemory) {
+    // 16384 x 16384 would be a whole GiB; 4096 x 4096 is allowed but cannot fit in so few bytes.
+    std::string why;
+    EXPECT_FALSE(PngCodec::Decode(HeaderClaiming(16384, 16384), &why));
+    EXPECT_NE(why.find("16384x16384 pixels is more than allowed"), std::string::npos) << why;
+    const auto claims = HeaderClaiming(4096, 4096);
+    ASSERT_LT(claims.size(), 100u);
+    EXPECT_FALSE(PngCodec::Decode(claims, &why));
+    EXPECT_NE(why.find("cannot hold the 4096x4096 pixels"), std::string::npos) << why;
+
+    // A real picture, larger than a use allows.
+    const auto big = PngCodec::Encode(Noise(300, 300));
+    EXPECT_TRUE(PngCodec::Decode(big, nullptr, eng::PngLimits::Square(300)));
+    EXPECT_FALSE(PngCodec::Decode(big, &why, eng::PngLimits::Square(200)));
+    EXPECT_NE(why.find("300x300 pixels is more than allowed here"), std::string::npos) << why;
+    EXPECT_FALSE(PngCodec::Decode(big, &why, eng::PngLimits{1024, 300 * 300 - 1}));
+    EXPECT_FALSE(PngCodec::Decode(HeaderClaiming(20000, 1), &why)) << "wider than any side allowed";
 }
 
 TEST(PngCodec, EncodingAnEmptyTextureFails) {

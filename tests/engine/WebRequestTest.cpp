@@ -271,6 +271,21 @@ TEST_F(WebRequestTest, DecodesPicturesAndRejectsOtherBodies) {
     EXPECT_EQ(good.response->texture->GetPixel(2, 1), (eng::Color32{10, 20, 30, 255}));
     EXPECT_EQ(bad.response->result, eng::WebResult::DataProcessingError);
     EXPECT_EQ(bad.response->texture, nullptr);
+
+    // Limits of the use: a picture larger than allowed, a body longer than allowed.
+    eng::WebRequestOptions smallPicture;
+    smallPicture.textureLimits = eng::PngLimits::Square(2);
+    Outcome tooLarge;
+    eng::WebRequest::GetTexture(FileUrl(folder_ / "face.png"), tooLarge.Callback(), smallPicture);
+    eng::WebRequestOptions shortBody;
+    shortBody.maxBodyBytes = 16;
+    Outcome tooLong;
+    eng::WebRequest::GetTexture(FileUrl(folder_ / "face.png"), tooLong.Callback(), shortBody);
+    ASSERT_TRUE(RunUntil([&] { return tooLarge.calls > 0 && tooLong.calls > 0; }));
+    EXPECT_EQ(tooLarge.response->result, eng::WebResult::DataProcessingError);
+    EXPECT_EQ(tooLarge.response->texture, nullptr);
+    EXPECT_EQ(tooLong.response->result, eng::WebResult::DataProcessingError);
+    EXPECT_TRUE(tooLong.response->body.size() <= 16u);
 }
 
 TEST_F(WebRequestTest, CancelledRequestsNeverCallBackAndCallbacksMayStartRequests) {

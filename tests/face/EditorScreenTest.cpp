@@ -55,9 +55,23 @@ TEST_P(EditorScreen, ShowsTheDefaultFaceInTheDrawingAreaAsTheCaptureSeesIt) {
     ASSERT_EQ(shot.Width(), rect.width);
     Keep(shot, std::string(c.name) + "-capture.png");
     // The capture holds the same pixels as the screen's drawing area (no frame, no buttons).
+    // The back and forward buttons lie over the area on screen; their squares are not compared.
+    const float sf = world.stage.ContentScale();
+    auto underButton = [&](int x, int y) {
+        for (const tk::Element* button : {wnd.BackBtn_.Get(), wnd.ForwardBtn_.Get()}) {
+            const tk::Vec2 from = button->LocalToGlobal({0, 0}) * sf;
+            const tk::Vec2 to = button->LocalToGlobal(button->Size()) * sf;
+            const float sx = static_cast<float>(rect.x + x), sy = static_cast<float>(rect.y + y);
+            if (sx >= from.x && sx <= to.x && sy >= from.y && sy <= to.y)
+                return true;
+        }
+        return false;
+    };
     int differing = 0;
     for (int y = 0; y < shot.Height(); y += 7)
         for (int x = 0; x < shot.Width(); x += 7) {
+            if (underButton(x, y))
+                continue;
             const eng::Color32 a = shot.GetPixel(x, y);
             const eng::Color32 b = screen.GetPixel(rect.x + x, rect.y + y);
             if (std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b) > 24)
@@ -84,7 +98,9 @@ TEST(EditorScreenDialog, ShowsTheUnlockedPartWithItsLayerName) {
     const eng::Texture screen = eng::RenderTarget::Screen().ToTexture();
     Keep(screen, "unlock_dialog.png");
     ASSERT_TRUE(dialog.Exist_());
-    EXPECT_NE(dialog.Wnd_()->GetChildByPath("_BtmPanel/_DescLab")->Text().find("【"), std::string::npos);
+    EXPECT_NE(
+        dialog.Wnd_()->GetChildByPath("_BtmPanel/_DescLab")->Text().find("[color=#6402FE]Headwear[/color]"),
+        std::string::npos);
 }
 
 } // namespace

@@ -8,8 +8,10 @@
 #include "engine/KeyValueStore.h"
 #include "engine/PngCodec.h"
 #include "engine/Texture.h"
+#include "tests/support/LocalZone.h"
 #include "tests/support/SteppedEngine.h"
 
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -157,7 +159,7 @@ TEST_F(GameParamsTest, SavingStoresTheListAndAThumbnailAndSavesAReopenedFaceInPl
     EXPECT_DOUBLE_EQ(face["_Info"][0]["_Size"].get<double>(), 0.5);
     EXPECT_EQ(face["_Sex"], 1);
     EXPECT_EQ(face["_OrderNumber"].get<double>(), first->OrderNumber_);
-    EXPECT_EQ(face["_Time"].get<std::string>().size(), 19u) << "yyyy-MM-dd hh mm ss";
+    EXPECT_EQ(face["_Time"].get<std::string>().size(), 19u) << "yyyy-MM-dd HH mm ss";
 
     // What a restart reads back.
     GameParams::Clear();
@@ -196,6 +198,39 @@ TEST_F(GameParamsTest, ReadsStoredFacesWithWholeOrFractionalNumbers) {
     GameParams::Unlocks_["Mouth_4"] = 1;
     GameParams::SaveUnlock();
     EXPECT_EQ(Stored(GameParams::UnlocksKey), R"({"keys":["Eye_20","Hat_9","Mouth_4"],"values":[1,1,1]})");
+}
+
+TEST_F(GameParamsTest, ASaveIsLabelledInLocalTimeOnTheTwentyFourHourClockAndOldLabelsStayAsTheyAre) {
+    test::LocalZone zone("Asia/Kolkata"); // UTC+5:30: neither UTC nor UTC+8
+    engine.Store().SetString(
+        GameParams::SaveInfosKey,
+        R"({"target":[{"_Info":[{"_Names":"Eye_2","_X":0,"_Y":0,"_Size":1}],)"
+        R"("_Time":"2024-03-05 09 46 28","_TimeNum":1709600000,"_OrderNumber":1709600000,"_Sex":0}]})");
+    GameParams::Init();
+
+    // The local wall clock, read independently, around the save.
+    auto wallClock = [] {
+        const std::time_t t = std::time(nullptr);
+        std::tm tm{};
+        localtime_r(&t, &tm);
+        char text[32];
+        std::strftime(text, sizeof text, "%Y-%m-%d %H %M %S", &tm);
+        return std::string(text);
+    };
+    GameParams::Sex_ = 1;
+    GameParams::SetCurSaveInfo(-1);
+    const eng::Texture shot = Solid(40, 40, {1, 2, 3, 255});
+    const std::string before = wallClock();
+    GameParams::SaveCurInfo({SubInfo("Face_1", 0, 0, 1)}, &shot);
+    const std::string after = wallClock();
+    ASSERT_EQ(GameParams::SaveInfos_.size(), 2u);
+    const std::string label = GameParams::SaveInfos_[0]->Time_;
+    EXPECT_TRUE(label == before || label == after) << label << " is not " << before;
+
+    GameParams::Clear();
+    GameParams::Init();
+    ASSERT_EQ(GameParams::SaveInfos_.size(), 2u);
+    EXPECT_EQ(GameParams::SaveInfos_[1]->Time_, "2024-03-05 09 46 28");
 }
 
 TEST_F(GameParamsTest, UnreadableStoredDataIsKeptInAFileAndNeverOverwrittenUnseen) {

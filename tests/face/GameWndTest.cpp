@@ -5,6 +5,8 @@
 #include "face/GameWnd.h"
 
 #include "core/Msg.h"
+#include "data/LgeMgr.h"
+#include "data/MutilLge.h"
 #include "engine/PngCodec.h"
 #include "face/BuyOkWnd.h"
 #include "face/FaceLayerManager.h"
@@ -14,8 +16,10 @@
 #include "toolkit/Controller.h"
 #include "toolkit/List.h"
 #include "toolkit/StageRenderer.h"
+#include "toolkit/TextField.h"
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <gtest/gtest.h>
 
@@ -193,7 +197,7 @@ TEST_F(GameWndTest, ALockedPartUnlocksOnlyAfterItsVideo) {
     world.Frames(20);
     tk::Element* desc = dialog->Wnd_()->GetChildByPath("_BtmPanel/_DescLab");
     ASSERT_NE(desc, nullptr);
-    EXPECT_NE(desc->Text().find("[color=#6402FE]【"), std::string::npos) << desc->Text();
+    EXPECT_NE(desc->Text().find("[color=#6402FE]"), std::string::npos) << desc->Text();
     EXPECT_EQ(desc->Text(), BuyOkWnd::DescText(*FaceManager::GetSingleDataName(name)));
     auto* icon = dialog->Wnd_()->GetChildByPath("_BtmPanel/icon");
     ASSERT_NE(icon, nullptr);
@@ -302,20 +306,33 @@ TEST_F(GameWndTest, SwitchingToATabWithoutPinchStopsPinching) {
 TEST_F(GameWndTest, TheDrawingAreaFitsTheScreenAndThePanelFillsTheRest) {
     struct Case {
         int w, h;
+        int columns; // of the grid of parts
     };
-    for (const Case& c : {Case{1080, 2340}, Case{720, 1280}}) {
+    // 720 x 1280 is 913 units wide: the bars, the tabs and the grid take the extra width, the
+    // drawing area keeps the design's share of the height, so the parts keep their room.
+    for (const Case& c : {Case{1080, 2340, 5}, Case{750, 1624, 5}, Case{720, 1280, 6}}) {
         SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
         world.stage.SetScreenSize(c.w, c.h);
         AppParam::SetScreen(c.w, c.h, 0);
         Open(1);
         const tk::Vec2 ui = world.stage.Size();
-        const float expected = std::min(ui.y * 0.6f, ui.x);
+        const float expected = std::min({ui.y * 0.6f, ui.x, ui.y * 750 / 1624});
         EXPECT_NEAR(wnd->D_ * 600, expected, 1.5);
         const float bottom = wnd->DrawImg_->Y() + wnd->D_ * 600;
         EXPECT_NEAR(wnd->Bottom_->Y(), bottom, 0.01);
         EXPECT_NEAR(wnd->Bottom_->Height(), ui.y - bottom - GameWnd::BannerRoom, 1.5);
         EXPECT_NEAR(wnd->BackBtn_->Y(), bottom - 100, 0.01);
         EXPECT_NEAR(wnd->DrawImg_->LocalToGlobal({300, 0}).x, ui.x / 2, 1) << "centred";
+
+        EXPECT_NEAR(wnd->ExitBtn_->LocalToGlobal({0, 0}).x, 22, 0.5) << "kept to the left edge";
+        EXPECT_NEAR(ui.x - wnd->SaveBtn_->LocalToGlobal({200, 0}).x, 20, 0.5) << "kept to the right edge";
+        tk::List& tabs = *wnd->OtherList_;
+        EXPECT_NEAR(tabs.Width(), ui.x - 16, 0.5) << "the tabs span the screen";
+        tk::List& parts = *wnd->List_;
+        EXPECT_EQ(parts.ColumnCount(), c.columns);
+        EXPECT_NEAR(parts.LocalToGlobal({0, 0}).x, ui.x - parts.LocalToGlobal(parts.Size()).x, 1)
+            << "the grid is centred";
+        EXPECT_GE(parts.Height(), 3.5f * (128 + 16)) << "more than three rows of parts show";
         wnd.reset();
     }
 }
@@ -329,6 +346,69 @@ TEST_F(GameWndTest, ExitAsksTheModuleToCloseAndClosingReopensTheMainWindow) {
     EXPECT_FALSE(wnd->Exist_());
     EXPECT_EQ(bus.Count(MsgID::OpenMain), 1);
     EXPECT_TRUE(wnd->FaceDic_.empty());
+}
+
+// The contrast ratio of two opaque colours, as accessibility guidelines define it.
+double Contrast(tk::Color a, tk::Color b) {
+    auto luminance = [](tk::Color c) {
+        auto channel = [](float v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+        return 0.2126 * channel(c.r) + 0.7152 * channel(c.g) + 0.0722 * channel(c.b);
+    };
+    const double la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+TEST_F(GameWndTest, InactiveTabsReadClearlyAndTheActiveTabIsAlwaysInView) {
+    Open(1);
+    tk::List& tabs = *wnd->OtherList_;
+    const tk::Color panel{1, 1, 1, 1};
+    int inactive = 0;
+    for (tk::Component* cell : tabs.Cells()) {
+        if (tabs.ItemIndexOf(cell) == wnd->ActiveTab())
+            continue;
+        const auto* title = dynamic_cast<const tk::TextField*>(cell->GetChild("title"));
+        ASSERT_NE(title, nullptr);
+        const tk::Color text = title->Style().color;
+        const float a = text.a * title->Alpha() * cell->Alpha();
+        const tk::Color shown{text.r * a + panel.r * (1 - a), text.g * a + panel.g * (1 - a),
+                              text.b * a + panel.b * (1 - a), 1};
+        EXPECT_GE(Contrast(shown, panel), 4.5) << "tab " << tabs.ItemIndexOf(cell);
+        ++inactive;
+    }
+    EXPECT_GT(inactive, 0);
+
+    // Undo brings back the last tab while the tab list shows the first ones.
+    const int last = tabs.NumItems() - 1;
+    ChooseTab(last);
+    TapCell(2);
+    tabs.SetScrollPosition(0);
+    world.Frames(2);
+    world.touch.Tap(*wnd->BackBtn_);
+    world.Frames(30);
+    ASSERT_EQ(wnd->ActiveTab(), last);
+    const tk::Component* cell = tabs.CellForItem(last);
+    ASSERT_NE(cell, nullptr);
+    EXPECT_GE(cell->LocalToGlobal({0, 0}).x, tabs.LocalToGlobal({0, 0}).x - 0.5f);
+    EXPECT_LE(cell->LocalToGlobal(cell->Size()).x, tabs.LocalToGlobal(tabs.Size()).x + 0.5f);
+}
+
+TEST(BuyOkWndText, PutsTheLanguagesOwnBracketsAroundTheColouredLayerName) {
+    test::EditorWorld world;
+    const Face& hat = *FaceManager::GetSingleDataName("Hat_20");
+    struct Case {
+        const char* language;
+        const char* text;
+    };
+    for (const Case& c : {Case{"English", "You got a new [color=#6402FE]Headwear[/color] item!"},
+                          Case{"ChineseSimplified", "获得[color=#6402FE]【头饰】[/color]道具!"},
+                          Case{"Japanese", "[color=#6402FE]【頭飾り】[/color]のアイテムを手に入れました！"},
+                          Case{"German", "Neues Teil erhalten: [color=#6402FE]Kopfschmuck[/color]!"}}) {
+        SCOPED_TRACE(c.language);
+        LgeMgr::SetLanguage(c.language);
+        EXPECT_EQ(BuyOkWnd::DescText(hat), c.text);
+    }
+    LgeMgr::Reset();
+    MutilLge::Reset();
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "face/HistoryWnd.h"
 
+#include "core/AppParam.h"
 #include "core/MsgResults.h"
 #include "engine/Application.h"
 #include "engine/PngCodec.h"
@@ -77,6 +78,17 @@ protected:
 
     HistoryWnd wnd;
 };
+
+TEST_F(HistoryWndTest, OnAWiderScreenTheHeaderButtonsKeepToTheEdgesAndTheFacesToTheMiddle) {
+    stage.SetScreenSize(720, 1280); // 913 units wide
+    AppParam::SetScreen(720, 1280, 0);
+    SaveFaces(2);
+    OpenWindow();
+    const float width = stage.Size().x;
+    EXPECT_NEAR(wnd.Wnd_()->GetChild("_ExitBtn")->LocalToGlobal({0, 0}).x, 40, 0.5);
+    EXPECT_NEAR(width - wnd.Wnd_()->GetChild("_Editor")->LocalToGlobal({180, 0}).x, 30, 0.5);
+    EXPECT_NEAR(List().LocalToGlobal(List().Size() * 0.5f).x, width / 2, 0.5);
+}
 
 TEST_F(HistoryWndTest, WithNoSavedFaceShowsSixHiddenCellsAndTheEmptyView) {
     OpenWindow();
@@ -203,6 +215,50 @@ TEST_F(HistoryWndTest, ACreationTimeThatIsNotAWholeNonNegativeNumberNamesNoFile)
     EXPECT_TRUE(GameParams::SaveInfos_.empty());
     EXPECT_TRUE(fs::exists(Thumbnail(0)));
     EXPECT_EQ(wnd.Model_()->SelectedIndex(), 1);
+}
+
+TEST_F(HistoryWndTest, ThumbnailsLoadFromADataFolderWhoseNameHoldsBlanksHashesQuestionMarksAndPercents) {
+    const fs::path plain = eng::Application::DataPath();
+    const fs::path awkward = plain / "my faces #1? 100%";
+    eng::Application::SetDataPath(awkward);
+    SaveFaces(2);
+    EXPECT_EQ(HistoryWnd::ThumbnailUrl(*GameParams::SaveInfos_[1]),
+              "file://" + plain.string() + "/my%20faces%20%231%3F%20100%25/1001.png");
+    OpenWindow();
+    const bool loaded = FramesUntil([&] { return IconLoaded(0) && IconLoaded(1); });
+    eng::Application::SetDataPath(plain);
+    EXPECT_TRUE(loaded);
+}
+
+TEST_F(HistoryWndTest, AThumbnailFarLargerThanOursIsNotDecodedAndTheOthersStillShow) {
+    SaveFaces(2);
+    // 4000 x 4000 pixels of one colour: a small file that would take 64 MB once decoded.
+    eng::PngCodec::WriteFile(Thumbnail(0), Solid(4000, 4000, ColourOf(0)));
+    OpenWindow();
+    ASSERT_TRUE(FramesUntil([&] { return IconLoaded(1); }));
+    Frames(10);
+    EXPECT_FALSE(IconLoaded(0));
+    EXPECT_LE(wnd.ThumbnailBytes_(), std::size_t{200 * 200 * 4});
+}
+
+TEST_F(HistoryWndTest, LoadedThumbnailsStayWithinTheirMemoryBudgetWhileTheListScrolls) {
+    constexpr int Faces = 30;
+    SaveFaces(Faces, false);
+    // Thumbnails of the largest size accepted, 1 MiB of pixels each.
+    for (int i = 0; i < Faces; ++i)
+        eng::PngCodec::WriteFile(
+            Thumbnail(i), Solid(HistoryWnd::ThumbnailMaxSide, HistoryWnd::ThumbnailMaxSide, ColourOf(i)));
+    OpenWindow();
+    std::size_t most = 0;
+    for (int i = 0; i < Faces; ++i) {
+        SCOPED_TRACE(i);
+        ASSERT_TRUE(FramesUntil([&] { return IconLoaded(i); }));
+        most = std::max(most, wnd.ThumbnailBytes_());
+    }
+    EXPECT_LE(most, HistoryWnd::ThumbnailBudget);
+    EXPECT_GT(most, HistoryWnd::ThumbnailBudget / 2) << "the cache is used, not emptied";
+    // Faces scrolled back into view load again.
+    ASSERT_TRUE(FramesUntil([&] { return IconLoaded(0); }));
 }
 
 TEST_F(HistoryWndTest, AThumbnailThatArrivesAfterItsCellMovedOnIsNotShownThere) {

@@ -10,6 +10,7 @@
 
 #include <cctype>
 #include <cmath>
+#include <functional>
 #include <gtest/gtest.h>
 #include <limits>
 
@@ -217,6 +218,55 @@ TEST_F(LayerTest, ADragNeedsASelectedPartAndStopsWhileASecondFingerIsDown) {
     world.touch.Move(from + tk::Vec2{0, 80}, 0);
     EXPECT_NEAR(BoxPos().y, start.y + 10, 0.001) << "the drag goes on from where the finger is";
     world.touch.Release(0);
+}
+
+TEST_F(LayerTest, TheOverlayIsPutBackAfterEveryDragEvenOnesTheLayerIgnores) {
+    ListFaceLayer& hats = MakeLayer(14);
+    EnableGestures(false, true, true);
+    const tk::Vec2 from = AreaCentreOnStage();
+    struct Case {
+        const char* name;
+        int select;
+        std::function<void()> gesture;
+    };
+    const Case cases[] = {
+        {"nothing selected", 0,
+         [&] {
+             world.touch.Drag(from, from + tk::Vec2{0, 100}, 100);
+         }},
+        {"a second finger outlives the first", 1,
+         [&] {
+             world.touch.Press(from, 0);
+             world.touch.Press(from + tk::Vec2{150, 0}, 1);
+             world.touch.Release(0);
+             world.touch.Move(from + tk::Vec2{150, 80}, 1);
+             world.touch.Release(1);
+         }},
+        {"a second finger alone after an ignored drag", 0,
+         [&] {
+             world.touch.Press(from, 0);
+             world.touch.Press(from + tk::Vec2{150, 0}, 1);
+             world.touch.Move(from + tk::Vec2{0, 100}, 0);
+             world.touch.Release(0);
+             world.touch.Move(from + tk::Vec2{150, 60}, 1);
+             world.touch.Release(1);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        hats.Select_ = c.select;
+        hats.ShowBox(true);
+        c.gesture();
+        EXPECT_EQ(hats.TouchNull_->Position(), tk::Vec2(0, 0));
+        // The whole drawing area still takes drags: one from its top edge moves the part.
+        hats.Select_ = 1;
+        hats.ShowBox(true);
+        const tk::Vec2 start = BoxPos();
+        const tk::Vec2 top = area->LocalToGlobal({300, 5});
+        world.touch.Drag(top, top + tk::Vec2{0, 40}, 100);
+        EXPECT_NEAR(BoxPos().y, start.y + 20, 0.001);
+        EXPECT_EQ(hats.TouchNull_->Position(), tk::Vec2(0, 0));
+    }
 }
 
 TEST_F(LayerTest, PinchScalesEveryPictureWithinItsLimits) {

@@ -1,5 +1,6 @@
 #include "face/SaveWnd.h"
 
+#include "core/AppParam.h"
 #include "core/MsgResults.h"
 #include "engine/Application.h"
 #include "engine/PngCodec.h"
@@ -106,6 +107,16 @@ TEST(SaveWndFrame, IsHalfTheScreenHeightButNeverWiderThanTheScreen) {
     }
 }
 
+TEST_F(SaveWndTest, OnAWiderScreenTheHeaderButtonsKeepToTheEdgesAndTheTitleToTheMiddle) {
+    stage.SetScreenSize(720, 1280); // 913 units wide
+    AppParam::SetScreen(720, 1280, 0);
+    OpenWindow();
+    const float width = stage.Size().x;
+    EXPECT_NEAR(Get("_ExitBtn").LocalToGlobal({0, 0}).x, 40, 0.5);
+    EXPECT_NEAR(width - Get("_HomeBtn").LocalToGlobal({100, 0}).x, 40, 0.5);
+    EXPECT_NEAR(Get("title").LocalToGlobal({200, 0}).x, width / 2, 0.5);
+}
+
 TEST_F(SaveWndTest, ExportWithTheWatermarkWritesTheFramedPictureAtItsScreenSizeAndConfirms) {
     OpenWindow();
     Tap("_Bottom/_ExportBtn");
@@ -146,26 +157,35 @@ TEST_F(SaveWndTest, ExportWithoutTheWatermarkWritesTheBareFaceAtTheEditorsSize) 
     EXPECT_TRUE(Confirmed());
 }
 
-TEST_F(SaveWndTest, WatermarkGoesOnlyForAWatchedVideoAndComesBackOnEveryNewRequest) {
+TEST_F(SaveWndTest, WatermarkGoesOnlyForAWatchedVideoAndThenTheButtonIsDone) {
     OpenWindow();
     auto& button = static_cast<tk::Button&>(Get("_Bottom/_RemoveWaterMarkBtn"));
-    struct Step {
-        bool watched;
-        int mark;
-    };
-    // Refused, watched, then a new request that is refused: the watermark is back.
-    for (const Step step : {Step{false, 0}, Step{true, 1}, Step{false, 0}}) {
-        SCOPED_TRACE(step.watched);
+    // Refused, refused again, then watched.
+    for (const bool watched : {false, false, true}) {
+        SCOPED_TRACE(watched);
         const int before = recorder.Count(MsgID::ShowVideo);
         Tap("_Bottom/_RemoveWaterMarkBtn");
         ASSERT_EQ(recorder.Count(MsgID::ShowVideo), before + 1);
         // While the video plays the watermark shows.
         EXPECT_EQ(wnd.RemoveMark_()->SelectedIndex(), 0);
         EXPECT_FALSE(button.Selected());
-        AnswerVideo(step.watched);
-        EXPECT_EQ(wnd.RemoveMark_()->SelectedIndex(), step.mark);
-        EXPECT_EQ(button.Selected(), step.mark == 1);
+        AnswerVideo(watched);
+        EXPECT_EQ(wnd.RemoveMark_()->SelectedIndex(), watched ? 1 : 0);
+        EXPECT_EQ(button.Selected(), watched);
     }
+    EXPECT_EQ(Get("_Bottom/_DescLab").ShownText(), "Watermark removed");
+    // A done button asks for nothing more and keeps the watermark away.
+    const int requests = recorder.Count(MsgID::ShowVideo);
+    Tap("_Bottom/_RemoveWaterMarkBtn");
+    EXPECT_EQ(recorder.Count(MsgID::ShowVideo), requests);
+    EXPECT_EQ(wnd.RemoveMark_()->SelectedIndex(), 1);
+
+    // The next opening offers the video again.
+    wnd.Close();
+    Frames(30);
+    OpenWindow();
+    EXPECT_EQ(Get("_Bottom/_DescLab").ShownText(), "Watch an ad to remove the watermark");
+    EXPECT_TRUE(Get("_Bottom/_RemoveWaterMarkBtn").Touchable());
 }
 
 TEST_F(SaveWndTest, AVideoAnswerAfterTheWindowWasRebuiltChangesNothing) {

@@ -24,7 +24,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// "yyyy-MM-dd hh mm ss.png": the current-time name of an album picture.
+// "yyyy-MM-dd HH mm ss.png": the local-time name of an album picture.
 bool IsTimeName(const std::string& name) {
     const std::string shape = "dddd-dd-dd dd dd dd.png";
     if (name.size() != shape.size())
@@ -220,7 +220,7 @@ TEST_F(AndroidUtilsTest, SavingAsksForStoragePermissionFirstAndWritesNothing) {
     EXPECT_TRUE(utils_->SaveImagesToPhoto(face));
     const auto files = AlbumFiles();
     ASSERT_EQ(files.size(), 1u);
-    // Named by the current time: "yyyy-MM-dd hh mm ss.png".
+    // Named by the local time: "yyyy-MM-dd HH mm ss.png".
     EXPECT_TRUE(IsTimeName(files[0].filename().string())) << files[0];
     const auto saved = eng::PngCodec::ReadFile(files[0]);
     ASSERT_TRUE(saved);

@@ -1,5 +1,6 @@
 #include "platform/DesktopUtils.h"
 
+#include "core/Msg.h"
 #include "engine/Application.h"
 #include "engine/Display.h"
 #include "engine/Log.h"
@@ -26,7 +27,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// "yyyy-MM-dd hh mm ss.png": the current-time name of an album picture.
+// "yyyy-MM-dd HH mm ss.png": the local-time name of an album picture.
 bool IsTimeName(const std::string& name) {
     const std::string shape = "dddd-dd-dd dd dd dd.png";
     if (name.size() != shape.size())
@@ -45,7 +46,13 @@ protected:
             [this](std::string_view message, std::string_view, eng::LogKind kind) {
                 log_.push_back({kind, std::string(message)});
             });
-        eng::Application::SetUrlOpener([this](std::string_view url) { opened_.emplace_back(url); });
+        eng::Application::SetUrlOpener([this](std::string_view url) {
+            if (!openerWorks_)
+                return false;
+            opened_.emplace_back(url);
+            return true;
+        });
+        Msg::PopText = [this](tk::Vec2, const std::string& text, float, int) { notices_.push_back(text); };
         DesktopUtils::SetClipboardWriter([this](std::string_view text) {
             if (!clipboardWorks_)
                 return false;
@@ -58,6 +65,7 @@ protected:
         DesktopUtils::SetClipboardWriter({});
         DesktopUtils::SetMachineIdFile({});
         eng::Application::SetUrlOpener({});
+        Msg::PopText = nullptr;
         eng::LogStream::RemoveListener(listener_);
         eng::Display::Reset();
     }
@@ -83,6 +91,8 @@ protected:
     std::vector<std::string> opened_;
     std::vector<std::string> clipboard_;
     bool clipboardWorks_ = true;
+    bool openerWorks_ = true;
+    std::vector<std::string> notices_;
     int listener_ = 0;
 };
 
@@ -140,15 +150,37 @@ TEST_F(DesktopUtilsTest, AnAlbumThatCannotBeWrittenSavesNothingAndSaysSo) {
     EXPECT_TRUE(utils_->LastAlbumFile().empty());
 }
 
-TEST_F(DesktopUtilsTest, SharingOpensThePicturesFolderAndCopiesItsPath) {
+TEST_F(DesktopUtilsTest, SharingOpensThePicturesFolderCopiesItsPathAndSaysSo) {
     const auto picture = eng::Application::DataPath() / "share.png";
     ASSERT_TRUE(eng::PngCodec::WriteFile(picture, eng::Texture(2, 2)));
-    utils_->SharePhoto("");
-    EXPECT_EQ(opened_, std::vector<std::string>{DesktopUtils::FileUrl(eng::Application::DataPath())});
-    EXPECT_EQ(clipboard_, std::vector<std::string>{picture.string()});
-
-    clipboardWorks_ = false;
-    utils_->SharePhoto("");
+    // The path is set apart as left-to-right text (U+2066 ... U+2069) for right-to-left languages.
+    const std::string where = "The picture to share is at \u2066" + picture.string() + "\u2069";
+    struct Case {
+        const char* name;
+        bool opener, clipboard;
+        std::string notice;
+    };
+    const Case cases[] = {
+        {"both work", true, true, where + "\nIts path was copied."},
+        {"no clipboard", true, false, where},
+        {"no file manager", false, true, where + "\nIts path was copied.\nIts folder could not be opened."},
+        {"neither", false, false, where + "\nIts folder could not be opened."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        openerWorks_ = c.opener;
+        clipboardWorks_ = c.clipboard;
+        opened_.clear();
+        clipboard_.clear();
+        notices_.clear();
+        utils_->SharePhoto("");
+        EXPECT_EQ(opened_,
+                  c.opener ? std::vector<std::string>{eng::Application::FileUrl(eng::Application::DataPath())}
+                           : std::vector<std::string>{});
+        EXPECT_EQ(clipboard_,
+                  c.clipboard ? std::vector<std::string>{picture.string()} : std::vector<std::string>{});
+        EXPECT_EQ(notices_, std::vector<std::string>{c.notice});
+    }
     EXPECT_TRUE(Logged(eng::LogKind::Log, picture.string()));
 }
 

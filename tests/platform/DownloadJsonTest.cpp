@@ -2,8 +2,10 @@
 
 #include "engine/Application.h"
 #include "engine/Log.h"
+#include "engine/Player.h"
 #include "engine/PngCodec.h"
 #include "engine/ResourceBundle.h"
+#include "engine/Scene.h"
 #include "engine/Texture.h"
 #include "engine/Time.h"
 #include "engine/WebRequest.h"
@@ -250,6 +252,79 @@ TEST_F(DownloadJsonTest, BundlesAnswerWithTheirFirstText) {
     EXPECT_EQ(good.value, "first text");
     EXPECT_EQ(garbage.value, "");
     EXPECT_EQ(broken.value, "");
+}
+
+// Every operation, each with its own answer, as a caller makes them.
+struct EveryOperation {
+    Answer<std::string> text, file, bundle;
+    Answer<std::shared_ptr<eng::Texture>> picture;
+
+    void Start(const std::string& url) {
+        DownloadJson::DownJson(url, Record(text));
+        DownloadJson::DownJson(url, Record(file), "saved.txt");
+        DownloadJson::DownImg(url, [this](std::shared_ptr<eng::Texture> t) {
+            ++picture.calls;
+            picture.frame = eng::Time::frameCount();
+            picture.value = std::move(t);
+        });
+        DownloadJson::LoadABJson(url, Record(bundle));
+    }
+    static DownloadJson::TextCallback Record(Answer<std::string>& answer) {
+        return [&answer](const std::string& value) {
+            ++answer.calls;
+            answer.frame = eng::Time::frameCount();
+            answer.value = value;
+        };
+    }
+    void ExpectAnsweredEmptyOnceAfter(std::int64_t frame) const {
+        for (const auto* answer : {&text, &file, &bundle}) {
+            EXPECT_EQ(answer->calls, 1);
+            EXPECT_EQ(answer->value, "");
+            EXPECT_GT(answer->frame, frame);
+        }
+        EXPECT_EQ(picture.calls, 1);
+        EXPECT_EQ(picture.value, nullptr);
+        EXPECT_GT(picture.frame, frame);
+    }
+    int Calls() const { return text.calls + file.calls + bundle.calls + picture.calls; }
+};
+
+TEST(DownloadJsonWithoutAFrameLoop, RequestsMadeBeforeAnySceneAreAnsweredEmptyOnceAComponentRuns) {
+    eng::LogStream::SetQuiet(true);
+    ASSERT_EQ(eng::Scene::Current(), nullptr);
+    EveryOperation ops;
+    ops.Start("https://mivo.example/log");
+    EXPECT_EQ(ops.Calls(), 0);
+
+    test::SteppedEngine engine;
+    engine.GetScene().CreateObject("main").AddComponent<DownloadJson>();
+    const std::int64_t created = eng::Time::frameCount();
+    engine.StepFrames(16ms, 3);
+    ops.ExpectAnsweredEmptyOnceAfter(created);
+    EXPECT_EQ(DownloadJson::inst->Running(), 0u);
+    eng::LogStream::SetQuiet(false);
+}
+
+TEST(DownloadJsonWithoutAFrameLoop, RequestsInASceneWithNoRunningPlayerAreAnsweredEmptyOnALaterFrame) {
+    eng::LogStream::SetQuiet(true);
+    ASSERT_EQ(eng::Player::Current(), nullptr);
+    {
+        eng::Scene scene;
+        scene.CreateObject("main");
+        EveryOperation ops;
+        ops.Start("file:///nowhere/at/all.png");
+        const std::int64_t asked = eng::Time::frameCount();
+        EXPECT_EQ(ops.Calls(), 0);
+        // A scene of its own, driven by hand, frame by frame.
+        for (int i = 1; i <= 3; ++i) {
+            eng::Time::BeginFrame(0.016 * i);
+            scene.Update();
+        }
+        ops.ExpectAnsweredEmptyOnceAfter(asked);
+    }
+    EXPECT_EQ(DownloadJson::inst, nullptr);
+    eng::Time::Reset();
+    eng::LogStream::SetQuiet(false);
 }
 
 TEST_F(DownloadJsonTest, DestroyingTheComponentDropsRequestsInFlight) {

@@ -134,6 +134,34 @@ TEST_F(DemoAdNetworkTest, LoadsFinishAfterTheLatencyAsTheModeSays) {
     }
 }
 
+TEST_F(DemoAdNetworkTest, AnEmptyUnitIdIsAskedForLikeAnyOtherAndNeverFills) {
+    DemoAdNetworkCore::SetMode(DemoAdMode::Instant);
+    Journal j;
+    auto interstitial = network.CreateInterstitial("");
+    interstitial->OnLoaded = [&j] { j.Add("interstitial loaded"); };
+    interstitial->OnLoadFailed = [&j](const AdError&) { j.Add("interstitial failed"); };
+    auto rewarded = network.CreateRewarded("");
+    rewarded->OnLoaded = [&j] { j.Add("rewarded loaded"); };
+    rewarded->OnLoadFailed = [&j](const AdError&) { j.Add("rewarded failed"); };
+    auto banner = network.CreateBannerView("", AdSize::Banner(), AdPosition::Bottom);
+    banner->OnLoaded = [&j] { j.Add("banner loaded"); };
+    banner->OnLoadFailed = [&j](const AdError&) { j.Add("banner failed"); };
+    interstitial->Load({});
+    rewarded->Load({});
+    banner->LoadAd({});
+    banner->Show();
+    network.LoadRewardedInterstitial(
+        "", {}, [&](std::shared_ptr<RewardedInterstitialAd>, const std::optional<AdError>& e) {
+            j.Add(e ? "rewarded interstitial failed" : "rewarded interstitial loaded");
+        });
+    engine.RunFor(100ms);
+    std::sort(j.events.begin(), j.events.end());
+    EXPECT_EQ(j.events, (std::vector<std::string>{"banner failed", "interstitial failed", "rewarded failed",
+                                                  "rewarded interstitial failed"}));
+    EXPECT_FALSE(interstitial->IsLoaded());
+    EXPECT_TRUE(overlay->banners.empty());
+}
+
 TEST_F(DemoAdNetworkTest, FillRateDecidesTheShareOfFilledLoads) {
     eng::Settings::Set("ads.demo.fillRate", 0.25);
     Journal j;

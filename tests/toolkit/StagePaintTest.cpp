@@ -160,6 +160,12 @@ TEST_F(StagePaintTest, LoadersFitTheirPictureAndShapesAndBarsPaintThemselves) {
     using K = PaintOp::Kind;
     EXPECT_EQ(kinds, (std::vector<K>{K::Picture, K::FillRect, K::StrokeRect, K::FillRect, K::FillRect}));
     EXPECT_FLOAT_EQ(widths[4], 25);
+
+    // A value beyond the maximum is kept, and fills the bar once.
+    bar->SetValue(6);
+    EXPECT_DOUBLE_EQ(bar->Value(), 6);
+    const auto over = Paint();
+    EXPECT_FLOAT_EQ(over.Ops().back().rect.width, 100);
 }
 
 TEST_F(StagePaintTest, AnimatedProgressReachesItsValueAndCallsBack) {
