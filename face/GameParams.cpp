@@ -197,6 +197,12 @@ bool GameParams::SaveData() {
         eng::LogError("存档失败：没有存储");
         return false;
     }
+    // A store that could not open its file keeps values for this run only: a face written
+    // there would look saved and be gone at the next start.
+    if (store->InMemoryOnly()) {
+        eng::LogError("存档失败：存储文件无法使用，存档不能保存");
+        return false;
+    }
     eng::Json list = eng::Json::array();
     for (const auto& info : SaveInfos_)
         list.push_back(*info);
@@ -270,20 +276,23 @@ void GameParams::SetCurSaveInfo(int value2) {
     CurSaveInfo_ = std::make_shared<SaveInfo>(Sex_);
 }
 
-void GameParams::SaveCurInfo(std::vector<SubInfo> StrNames_) {
+bool GameParams::SaveCurInfo(std::vector<SubInfo> StrNames_) {
     const Capture* capture = Capture::inst_;
-    SaveCurInfo(std::move(StrNames_), capture != nullptr ? &capture->screenShot : nullptr);
+    return SaveCurInfo(std::move(StrNames_), capture != nullptr ? &capture->screenShot : nullptr);
 }
 
-void GameParams::SaveCurInfo(std::vector<SubInfo> StrNames_, const eng::Texture* shot) {
+bool GameParams::SaveCurInfo(std::vector<SubInfo> StrNames_, const eng::Texture* shot) {
     if (!CurSaveInfo_)
         CurSaveInfo_ = std::make_shared<SaveInfo>(Sex_);
     SaveInfo& info = *CurSaveInfo_;
+    // A save that cannot be written leaves the face as it was: nothing may look saved that is not.
+    const SaveInfo before = info;
+    const bool isNew = std::find(SaveInfos_.begin(), SaveInfos_.end(), CurSaveInfo_) == SaveInfos_.end();
     info.Info_ = std::move(StrNames_);
     info.Time_ = TimeUtils::GetToNow();
     info.TimeNum_ = std::trunc(TimeUtils::GetTimeStamp());
 
-    if (std::find(SaveInfos_.begin(), SaveInfos_.end(), CurSaveInfo_) == SaveInfos_.end()) {
+    if (isNew) {
         // The creation time names the thumbnail: two faces made within one second must not
         // share a file.
         const auto taken = [&info](const std::shared_ptr<SaveInfo>& other) {
@@ -294,20 +303,40 @@ void GameParams::SaveCurInfo(std::vector<SubInfo> StrNames_, const eng::Texture*
         SaveInfos_.push_back(CurSaveInfo_);
     }
 
+    const auto byLastSave = [](const auto& a, const auto& b) { return a->TimeNum_ > b->TimeNum_; };
     const auto thumbnailPath = ThumbnailPath(info);
+    bool thumbnailWritten = false;
     if (!thumbnailPath) {
         eng::LogError("存档编号不是非负整数，没有缩略图：" + info.Time_);
     } else if (shot != nullptr && !shot->Empty()) {
         const eng::Texture thumbnail = ScaleTexture(*shot, ThumbnailSize, ThumbnailSize);
-        if (!eng::PngCodec::WriteFile(*thumbnailPath, thumbnail))
-            eng::LogError("缩略图写入失败：" + thumbnailPath->string());
+        thumbnailWritten = eng::PngCodec::WriteFile(*thumbnailPath, thumbnail);
+        // A face is only stored with its thumbnail: the history never lists one without it.
+        if (!thumbnailWritten) {
+            eng::LogError("缩略图写入失败，存档没有保存：" + thumbnailPath->string());
+            info = before;
+            if (isNew)
+                std::erase(SaveInfos_, CurSaveInfo_);
+            return false;
+        }
     } else {
         eng::LogError("没有截图，存档没有缩略图：" + thumbnailPath->filename().string());
     }
 
-    std::stable_sort(SaveInfos_.begin(), SaveInfos_.end(),
-                     [](const auto& a, const auto& b) { return a->TimeNum_ > b->TimeNum_; });
-    SaveData();
+    std::stable_sort(SaveInfos_.begin(), SaveInfos_.end(), byLastSave);
+    if (SaveData())
+        return true;
+    eng::LogError("存档写入失败，存档没有保存：" + info.Time_);
+    info = before;
+    if (isNew) {
+        std::erase(SaveInfos_, CurSaveInfo_);
+        // The new face's thumbnail names no stored face.
+        std::error_code ec;
+        if (thumbnailWritten)
+            std::filesystem::remove(*thumbnailPath, ec);
+    }
+    std::stable_sort(SaveInfos_.begin(), SaveInfos_.end(), byLastSave);
+    return false;
 }
 
 eng::Texture GameParams::ScaleTexture(const eng::Texture& source, int targetWidth, int targetHeight) {

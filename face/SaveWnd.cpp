@@ -223,9 +223,10 @@ void SaveWnd::FinishCaptures() {
         const std::filesystem::path file = ISDKUtils::SharePicturePath();
         if (capture->Bytes_.empty())
             eng::LogError("分享失败：截图为空");
-        else if (!WriteWholeFile(file, capture->Bytes_))
+        else if (!WriteWholeFile(file, capture->Bytes_)) {
             eng::LogError("分享失败：无法写入 " + file.string());
-        else if (ISDKUtils* bridge = SDKUtils::inst)
+            Msg::ShowNotice(LocalisedText("分享失败：存储空间已满或无法写入"));
+        } else if (ISDKUtils* bridge = SDKUtils::inst)
             bridge->SharePhoto("");
         RestoreLayer();
     }

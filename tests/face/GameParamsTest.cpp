@@ -8,6 +8,7 @@
 #include "engine/KeyValueStore.h"
 #include "engine/PngCodec.h"
 #include "engine/Texture.h"
+#include "tests/support/FaultyDisk.h"
 #include "tests/support/LocalZone.h"
 #include "tests/support/SteppedEngine.h"
 
@@ -42,6 +43,8 @@ protected:
         return t;
     }
 
+    // Under the store from its opening to its closing, so that a test can fill the disk.
+    test::FaultyDisk disk{test::DiskFault::None};
     test::SteppedEngine engine;
 };
 
@@ -313,6 +316,55 @@ TEST_F(GameParamsTest, StartingRemovesWhatAKilledSaveLeftAndNothingElse) {
     GameParams::Clear();
     GameParams::Init();
     EXPECT_TRUE(fs::exists(data / "1700000003.png"));
+}
+
+// A save that cannot be written, whatever fails, leaves every face as it was: in memory, in the
+// store and on disk. Nothing looks saved that is not.
+TEST_F(GameParamsTest, ASaveThatCannotBeWrittenLeavesEveryFaceAsItWas) {
+    const eng::Texture shot = Solid(40, 40, {1, 2, 3, 255});
+    enum class Failure { StoreWrite, StoreInMemory, Thumbnail };
+    for (const Failure failure : {Failure::StoreWrite, Failure::StoreInMemory, Failure::Thumbnail}) {
+        SCOPED_TRACE(static_cast<int>(failure));
+        GameParams::Clear();
+        engine.Store().DeleteAll();
+        GameParams::Sex_ = 1;
+        GameParams::SetCurSaveInfo(-1);
+        ASSERT_TRUE(GameParams::SaveCurInfo({SubInfo("Face_1", 0, 0, 1)}, &shot));
+        const std::shared_ptr<SaveInfo> kept = GameParams::CurSaveInfo_;
+        const SaveInfo keptBefore = *kept;
+        const std::string stored = Stored(GameParams::SaveInfosKey);
+
+        GameParams::SetCurSaveInfo(-1);
+        const std::shared_ptr<SaveInfo> fresh = GameParams::CurSaveInfo_;
+        fresh->OrderNumber_ = kept->OrderNumber_ + 10;
+        const fs::path freshThumbnail = GameParams::ThumbnailPath(*fresh).value();
+        if (failure == Failure::StoreWrite)
+            disk.Set(test::DiskFault::Full);
+        if (failure == Failure::StoreInMemory) {
+            disk.Set(test::DiskFault::Full);
+            engine.ReopenStore();
+            ASSERT_TRUE(engine.Store().InMemoryOnly());
+        }
+        if (failure == Failure::Thumbnail) {
+            // Neither thumbnail can be renamed into place: folders hold their names.
+            fs::create_directory(freshThumbnail);
+            fs::remove(GameParams::ThumbnailPath(*kept).value());
+            fs::create_directory(GameParams::ThumbnailPath(*kept).value());
+        }
+
+        EXPECT_FALSE(GameParams::SaveCurInfo({SubInfo("Face_3", 0, 0, 1)}, &shot)) << "a new face";
+        EXPECT_EQ(GameParams::SaveInfos_, std::vector<std::shared_ptr<SaveInfo>>{kept});
+        EXPECT_FALSE(fs::is_regular_file(freshThumbnail));
+        GameParams::SetCurSaveInfo(0);
+        EXPECT_FALSE(GameParams::SaveCurInfo({SubInfo("Face_5", 0, 0, 1)}, &shot)) << "a saved face";
+        EXPECT_EQ(kept->Info_, keptBefore.Info_);
+        EXPECT_EQ(kept->Time_, keptBefore.Time_);
+        disk.Set(test::DiskFault::None);
+        engine.ReopenStore();
+        EXPECT_EQ(Stored(GameParams::SaveInfosKey), stored);
+        fs::remove(freshThumbnail);
+        fs::remove(GameParams::ThumbnailPath(*kept).value());
+    }
 }
 
 TEST_F(GameParamsTest, ScaleTextureSamplesTheSourceAtEachTargetPixelsCorner) {
