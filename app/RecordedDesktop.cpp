@@ -7,7 +7,10 @@
 namespace mivo {
 
 RecordedDesktop::RecordedDesktop(std::ostream& out) : out_(out) {
-    eng::Application::SetUrlOpener([this](std::string_view url) { Record("open " + std::string(url)); });
+    eng::Application::SetUrlOpener([this](std::string_view url) {
+        Record("open " + std::string(url));
+        return true;
+    });
     DesktopUtils::SetClipboardWriter([this](std::string_view text) {
         Record("clipboard " + std::string(text));
         return true;
