@@ -5,9 +5,12 @@ if(MIVO_WERROR)
   target_compile_options(mivo_options INTERFACE -Werror)
 endif()
 if(MIVO_SANITIZE)
-  target_compile_options(mivo_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer
-                                                -fno-sanitize-recover=undefined)
-  target_link_options(mivo_options INTERFACE -fsanitize=address,undefined)
+  # Converting a float that does not fit its integer type is undefined too, but not part of
+  # "undefined": stored and downloaded numbers reach such conversions.
+  target_compile_options(mivo_options INTERFACE -fsanitize=address,undefined,float-cast-overflow
+                                                -fno-omit-frame-pointer
+                                                -fno-sanitize-recover=undefined,float-cast-overflow)
+  target_link_options(mivo_options INTERFACE -fsanitize=address,undefined,float-cast-overflow)
 endif()
 if(MIVO_FUZZ)
   # Everything the harnesses reach is instrumented for libFuzzer's coverage and checked by ASan
