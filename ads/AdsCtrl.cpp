@@ -36,6 +36,8 @@ AdsCtrl::AdsCtrl() = default;
 AdsCtrl::~AdsCtrl() = default;
 
 void AdsCtrl::InitMgr() {
+    // The count of watched videos belongs to this run of the app (the free coins grow with it).
+    OnlineShowVideoNum_ = 0;
     AdsData::Load();
     if (eng::Scene* scene = eng::Scene::Current()) {
         eng::GameObject* main = scene->Find("main");

@@ -24,6 +24,7 @@
 #include "start/StartupHooks.h"
 #include "toolkit/Component.h"
 #include "toolkit/Packages.h"
+#include "toolkit/PictureCache.h"
 #include "ui/IUI.h"
 #include "ui/UIRoot.h"
 
@@ -35,6 +36,9 @@
 
 #include <algorithm>
 #include <fmt/format.h>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 namespace mivo {
 
@@ -55,10 +59,31 @@ void ForgetPreviousRun() {
     StartupHooks::Clear();
 }
 
+// Rasters are large and come and go with every screen. With glibc's adaptive threshold, a freed
+// raster raises the size from which memory is mapped on its own, so the next ones come from the
+// heap and leave holes there that keep the resident size up; a fixed threshold hands every
+// large block back to the system when it is freed.
+void ReturnLargeBlocksWhenFreed() {
+#if defined(__GLIBC__)
+    constexpr int LargeBlock = 128 * 1024;
+    mallopt(M_MMAP_THRESHOLD, LargeBlock);
+#endif
+}
+
+// What the renderer may keep of rasters: about four screens' worth, enough for the screen in
+// front and the one it was opened from, whatever the screen's size.
+std::size_t RasterBudget(int width, int height) {
+    constexpr std::size_t Screens = 4;
+    constexpr std::size_t Least = 24u << 20, Most = 96u << 20;
+    const std::size_t screen = static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4;
+    return std::clamp(Screens * screen, Least, Most);
+}
+
 } // namespace
 
 AppRuntime::AppRuntime(AppConfig config, std::unique_ptr<eng::Clock> clock) : config_(std::move(config)) {
     ForgetPreviousRun();
+    ReturnLargeBlocksWhenFreed();
 
     eng::Settings::Clear();
     eng::Settings::LoadDefault();
@@ -166,6 +191,7 @@ void AppRuntime::SetScreenSize(int width, int height) {
     stage_->SetScreenSize(width, height);
     cameras_->SetScreenSize(width, height);
     cameras_->ui.Invalidate();
+    tk::PictureCache::Shared().SetBudget(RasterBudget(width, height));
 }
 
 bool AppRuntime::Start() {

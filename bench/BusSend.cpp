@@ -2,6 +2,7 @@
 // binds, among the 21 messagers the app registers, with the result read and recycled. Targets:
 // a median of at most 50 ns per send and no heap allocation per send once the pools are warm.
 
+#include "CountAllocations.h"
 #include "core/MessageCenter.h"
 #include "core/MessagerBase.h"
 #include "core/Msg.h"
@@ -18,7 +19,7 @@
 namespace {
 
 // Every allocation of the process is counted; the benchmark reads the count around its loop.
-std::uint64_t allocations = 0;
+std::uint64_t& allocations = benchalloc::heapAllocations;
 
 constexpr double TargetMedianNs = 50;
 constexpr double TargetAllocationsPerSend = 0;
@@ -92,22 +93,6 @@ public:
 };
 
 } // namespace
-
-// The replacements pair malloc with free themselves; the compiler cannot see that.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-void* operator new(std::size_t size) {
-    ++allocations;
-    if (void* p = std::malloc(size == 0 ? 1 : size))
-        return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);

@@ -1,9 +1,14 @@
 // Opening the face editor at 1080 x 2340 (every layer of a sex built from the tables, the face
-// applied, the first frame drawn), and a frame while a finger drags a part.
+// applied, the first frame drawn), a frame while a finger drags a part, and a colour change:
+// the drawing area and the visible part tiles redrawn in a colour never drawn before.
 
 #include "EditorBenchWorld.h"
+#include "face/FaceColor.h"
 #include "face/GameWnd.h"
 #include "face/ListFaceLayer.h"
+
+#include <cstdio>
+#include <string>
 
 namespace {
 
@@ -29,7 +34,7 @@ void OpenEditor(benchmark::State& state) {
         world.Frames(1);
     }
     const std::string who = sex == 1 ? "male" : "female";
-    editorbench::Report(state, "open the editor, " + who + " face, with first frame", first, 50);
+    editorbench::Report(state, "open the editor, " + who + " face, with first frame", first, 20);
     editorbench::Report(state, "  of which building the layers", build, 0);
 }
 BENCHMARK(OpenEditor)->Arg(1)->Arg(0)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(1.0);
@@ -67,6 +72,53 @@ void DragFrame(benchmark::State& state) {
     editorbench::Report(state, "a frame while dragging a part, 1080x2340", ms, 8);
 }
 BENCHMARK(DragFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+// A colour of its own for every step, so that each change rasterises the parts of the role and
+// every visible tile anew, as a first choice of a colour does.
+std::string FreshTone(int step) {
+    char colour[8];
+    std::snprintf(colour, sizeof colour, "#%02x%02x%02x", 120 + step % 100, 80 + step / 100 % 60,
+                  60 + step % 7);
+    return colour;
+}
+
+void ColourChange(benchmark::State& state) {
+    editorbench::World world;
+    mivo::GameParams::Sex_ = 1;
+    mivo::GameParams::SetCurSaveInfo(-1);
+    mivo::GameWnd wnd;
+    wnd.Open();
+    const int tab = static_cast<int>(state.range(0));
+    wnd.OtherList_->SetSelectedIndex(tab);
+    wnd.OnTab();
+    world.Frames(30);
+    const mivo::FaceColorRole* role = wnd.ActiveColorRole();
+    if (role == nullptr) {
+        state.SkipWithError("the tab has no colour role");
+        return;
+    }
+    std::vector<double> ms;
+    int step = 0;
+    for (auto _ : state) {
+        const std::string tone = FreshTone(step++);
+        const auto start = Clock::now();
+        wnd.ChooseColor(*role, tone);
+        world.Frames(1);
+        const double took = MsSince(start);
+        ms.push_back(took);
+        state.SetIterationTime(took / 1000);
+    }
+    editorbench::Report(state, "a colour change, " + role->Role_ + ": area and tiles, 1080x2340", ms, 8);
+}
+// The face shape (skin on face, ears and neck), the front hair (front and back hair, brows) and
+// the background (the largest picture).
+BENCHMARK(ColourChange)
+    ->Arg(0)
+    ->Arg(1)
+    ->Arg(14)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(2.0);
 
 } // namespace
 

@@ -1,28 +1,14 @@
 // Peak memory of the headless runner showing one busy component: fifteen face-part pictures
 // and thirty text labels at 1080 x 2340, rendered for a few frames.
 
+#include "PeakMemory.h"
 #include "app/HeadlessRunner.h"
 #include "engine/Log.h"
 
 #include <cstdio>
-#include <fstream>
 #include <iostream>
 #include <sstream>
 #include <string>
-
-namespace {
-
-// The high-water mark of the resident set, in kilobytes, as the kernel accounts it.
-long PeakResidentKb() {
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line))
-        if (line.rfind("VmHWM:", 0) == 0)
-            return std::stol(line.substr(6));
-    return -1;
-}
-
-} // namespace
 
 int main() {
     constexpr double TargetMb = 150;
@@ -36,7 +22,7 @@ int main() {
         std::cerr << "HeadlessMemory: the run failed\n" << err.str();
         return 1;
     }
-    const double peakMb = static_cast<double>(PeakResidentKb()) / 1024.0;
+    const double peakMb = static_cast<double>(benchmemory::PeakResidentKb()) / 1024.0;
     std::printf("headless runner, 15 SVG parts + 30 labels at 1080x2340: peak memory %.1f MB (target <= %.0f "
                 "MB) %s\n",
                 peakMb, TargetMb, peakMb <= TargetMb ? "met" : "MISSED");

@@ -1,7 +1,7 @@
 #include "effects/EffectManager.h"
 
 #include "engine/Log.h"
-#include "engine/Resources.h"
+#include "engine/ParticleAsset.h"
 
 namespace mivo {
 
@@ -14,16 +14,11 @@ const Effect* EffectManager::GetSingleData(int key) {
     return instance().GetSingleData_(key);
 }
 
-std::optional<std::filesystem::path> EffectManager::GetSingleData(std::string_view str) {
-    for (const Effect& row : GetDatas()) {
-        if (row.Name != str)
-            continue;
-        auto resource = eng::Resources::Resolve(row.URL);
-        if (!resource)
-            eng::LogError("特效资源不存在：" + row.Name + " " + row.URL);
-        return resource;
-    }
-    return std::nullopt;
+std::shared_ptr<const eng::ParticleAsset> EffectManager::GetSingleData(std::string_view str) {
+    for (const Effect& row : GetDatas())
+        if (row.Name == str)
+            return eng::ParticleAsset::Load(row.URL);
+    return nullptr;
 }
 
 bool EffectManager::Exsit(std::string_view url) {

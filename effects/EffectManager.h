@@ -3,11 +3,14 @@
 #include "data/TableBaseManager.h"
 #include "effects/Effect.h"
 
-#include <filesystem>
-#include <optional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
+
+namespace eng {
+class ParticleAsset;
+}
 
 namespace mivo {
 
@@ -22,9 +25,9 @@ public:
 
     /// The row with that ID, or null.
     static const Effect* GetSingleData(int key);
-    /// The resource file of the first row whose Name is `str`; nullopt when no row has that
-    /// name or its resource does not exist.
-    static std::optional<std::filesystem::path> GetSingleData(std::string_view str);
+    /// The effect resource of the first row whose Name is `str`, loaded; null when no row has
+    /// that name or its resource does not exist.
+    static std::shared_ptr<const eng::ParticleAsset> GetSingleData(std::string_view str);
     /// True when some row shows the resource `url`.
     static bool Exsit(std::string_view url);
     /// Every row in file order; empty when the table could not be loaded.

@@ -35,7 +35,8 @@ CameraDrawer::~CameraDrawer() {
     Camera::RemoveDrawer(this);
 }
 
-Camera::Camera(std::string name) : name_(std::move(name)), order_(Reg().nextOrder++) {
+Camera::Camera(std::string name)
+    : name_(std::move(name)), drawingContext_("Camera " + name_ + ": drawing"), order_(Reg().nextOrder++) {
     Reg().cameras.push_back(this);
     ++Reg().setRevision;
 }
@@ -120,11 +121,18 @@ void Camera::RunPostRender() {
 }
 
 std::vector<Camera*> Camera::AllCameras() {
-    auto cams = Reg().cameras;
-    std::stable_sort(cams.begin(), cams.end(), [](const Camera* a, const Camera* b) {
+    std::vector<Camera*> cams;
+    SortedCameras(cams);
+    return cams;
+}
+
+void Camera::SortedCameras(std::vector<Camera*>& out) {
+    out.assign(Reg().cameras.begin(), Reg().cameras.end());
+    // Creation order breaks ties of depth, and no two cameras share it, so the plain sort is
+    // stable here; it needs no buffer of its own.
+    std::sort(out.begin(), out.end(), [](const Camera* a, const Camera* b) {
         return a->depth_ != b->depth_ ? a->depth_ < b->depth_ : a->order_ < b->order_;
     });
-    return cams;
 }
 
 std::uint64_t Camera::SetRevision() {
@@ -154,14 +162,29 @@ void Camera::ForgetTarget(const RenderTarget* target) {
 }
 
 void Camera::RenderAll() {
-    const std::vector<Camera*> order = AllCameras();
+    // The lists of a frame are kept from one frame to the next, so that rendering allocates
+    // nothing once they are as long as they get.
+    static std::vector<Camera*> order;
+    static std::vector<CameraDrawer*> drawers;
+    static std::vector<const RenderTarget*> dirtyTargets;
+    // A render started from inside a render would reuse those lists under its caller's feet.
+    static bool rendering = false;
+    if (rendering) {
+        ENG_ASSERT(!"Camera::RenderAll while rendering");
+        return;
+    }
+    rendering = true;
+    struct Done {
+        ~Done() { rendering = false; }
+    } done;
+    SortedCameras(order);
     const std::uint64_t setRevision = Reg().setRevision;
-    const auto drawers = Reg().drawers;
+    drawers.assign(Reg().drawers.begin(), Reg().drawers.end());
 
     // A target is redrawn as a whole: when any camera that renders into it has a changed
     // picture, every camera on that target renders again in depth order, because the later
     // ones draw over the earlier ones.
-    std::vector<const RenderTarget*> dirtyTargets;
+    dirtyTargets.clear();
     for (Camera* camera : order) {
         if (!camera->enabled_)
             continue;
@@ -185,8 +208,7 @@ void Camera::RenderAll() {
                 target.Clear(camera->background_);
             for (CameraDrawer* drawer : drawers)
                 if (std::find(Reg().drawers.begin(), Reg().drawers.end(), drawer) != Reg().drawers.end())
-                    CallGuarded("Camera " + camera->name_ + ": drawing",
-                                [&] { drawer->Draw(*camera, target); });
+                    CallGuarded(camera->drawingContext_, [&] { drawer->Draw(*camera, target); });
             target.MarkChanged();
         }
         camera->RunPostRender();

@@ -113,8 +113,11 @@ private:
         std::function<void(Camera&)> fn;
     };
     void RunPostRender();
+    /// The cameras in drawing order (depth, then creation), into `out`.
+    static void SortedCameras(std::vector<Camera*>& out);
 
     std::string name_;
+    std::string drawingContext_; // names the camera in the log when its drawing throws
     std::uint32_t cullingMask_ = Everything;
     RenderTarget* target_ = nullptr;
     ColorF background_{0, 0, 0, 1};

@@ -9,9 +9,10 @@
 
 namespace mivo {
 
-void BuyOkWnd::SetValue(const Face* face, std::function<void()> cb) {
+void BuyOkWnd::SetValue(const Face* face, std::function<void()> cb, std::string style) {
     Face_ = face;
     Cb_ = std::move(cb);
+    Style_ = std::move(style);
 }
 
 std::string BuyOkWnd::DescText(const Face& face) {
@@ -29,7 +30,7 @@ bool BuyOkWnd::OnOpen() {
         yes->onClick.Set([this](tk::EventContext&) { Close(); });
     if (Face_ != nullptr) {
         if (auto* icon = Child<tk::Loader>("_BtmPanel/icon"))
-            icon->SetUrl(tk::Packages::Url("Game", Face_->Name_ + "s"));
+            icon->SetUrl(tk::Packages::Url("Game", Face_->Name_ + "s"), Style_);
     }
     Msg::PlaySound("获得素材");
     return UIBase::OnOpen();

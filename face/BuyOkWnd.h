@@ -17,14 +17,16 @@ public:
     std::string PkgName_() const override { return "Game"; }
     std::string WndName_() const override { return "BuyOkWnd"; }
 
-    /// The unlocked part and what to do when the dialog closes; before Open.
-    void SetValue(const Face* face, std::function<void()> cb);
+    /// The unlocked part, what to do when the dialog closes and the style sheet that paints the
+    /// part in the face's colours (see FaceStyle.h); before Open.
+    void SetValue(const Face* face, std::function<void()> cb, std::string style = {});
 
     void ChangeLge() override;
 
     tk::Ref<tk::Button> YesBtn_;
     const Face* Face_ = nullptr;
     std::function<void()> Cb_;
+    std::string Style_;
 
     /// The text the description shows for the part.
     static std::string DescText(const Face& face);

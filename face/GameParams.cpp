@@ -9,6 +9,7 @@
 #include "engine/PngCodec.h"
 #include "engine/Texture.h"
 #include "face/Capture.h"
+#include "face/FaceAliasManager.h"
 #include "face/Leftovers.h"
 
 #include <algorithm>
@@ -18,6 +19,7 @@
 #include <iterator>
 #include <set>
 #include <system_error>
+#include <utility>
 #include <variant>
 
 namespace mivo {
@@ -133,10 +135,14 @@ bool LoadSaveInfos() {
     bool lossy = false;
     for (const eng::Json& entry : *target) {
         auto info = std::make_shared<SaveInfo>();
-        if (ReadSaveInfo(entry, *info, lossy))
-            GameParams::SaveInfos_.push_back(std::move(info));
-        else
+        if (!ReadSaveInfo(entry, *info, lossy)) {
             lossy = true;
+            continue;
+        }
+        // A face saved before colours were chosen apart from shapes names its parts the old way.
+        if (!entry.contains("_Colors"))
+            FaceAliasManager::Upgrade(*info);
+        GameParams::SaveInfos_.push_back(std::move(info));
     }
     if (lossy)
         KeepUnreadable(GameParams::SaveInfosKey, *text, "部分记录无法读取");
@@ -171,6 +177,7 @@ void LoadUnlocks() {
     }
     if (lossy)
         KeepUnreadable(GameParams::UnlocksKey, *text, "部分记录无法读取");
+    FaceAliasManager::Upgrade(GameParams::Unlocks_);
 }
 
 } // namespace
@@ -241,6 +248,11 @@ void GameParams::Push(int tab1, int index1, int tab2, int index2) {
     ++Index_;
 }
 
+void GameParams::PushColor(int tab, int select, ColorCtrl change) {
+    Push(tab, select, tab, select);
+    Ctrls_.back().Color_ = std::move(change);
+}
+
 std::optional<UserCtrl> GameParams::Pop(int i) {
     const int count = static_cast<int>(Ctrls_.size());
     Index_ = std::clamp(Index_, 0, count);
@@ -279,6 +291,16 @@ void GameParams::SetCurSaveInfo(int value2) {
 bool GameParams::SaveCurInfo(std::vector<SubInfo> StrNames_) {
     const Capture* capture = Capture::inst_;
     return SaveCurInfo(std::move(StrNames_), capture != nullptr ? &capture->screenShot : nullptr);
+}
+
+bool GameParams::SaveCurInfo(std::vector<SubInfo> StrNames_, FaceColors colors) {
+    if (!CurSaveInfo_)
+        CurSaveInfo_ = std::make_shared<SaveInfo>(Sex_);
+    FaceColors before = std::exchange(CurSaveInfo_->Colors_, std::move(colors));
+    if (SaveCurInfo(std::move(StrNames_)))
+        return true;
+    CurSaveInfo_->Colors_ = std::move(before);
+    return false;
 }
 
 bool GameParams::SaveCurInfo(std::vector<SubInfo> StrNames_, const eng::Texture* shot) {

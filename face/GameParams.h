@@ -55,6 +55,9 @@ public:
     static void Reset();
     /// Records one selection change; changes undone before are dropped.
     static void Push(int tab1, int index1, int tab2, int index2);
+    /// Records one colour choice made on a tab whose list shows position `select`; changes
+    /// undone before are dropped.
+    static void PushColor(int tab, int select, ColorCtrl change);
     /// Steps the history back (-1) or forward (1) and returns the record stepped over; nothing
     /// when there is no record in that direction.
     static std::optional<UserCtrl> Pop(int i);
@@ -70,6 +73,9 @@ public:
     static bool SaveCurInfo(std::vector<SubInfo> StrNames_);
     /// The same with the captured image given.
     static bool SaveCurInfo(std::vector<SubInfo> StrNames_, const eng::Texture* shot);
+    /// Saves the face with these parts and colours and the capture component's last image; a
+    /// failed save keeps the colours it had, too.
+    static bool SaveCurInfo(std::vector<SubInfo> StrNames_, FaceColors colors);
     /// A copy of `source` resampled to the target size with bilinear sampling.
     static eng::Texture ScaleTexture(const eng::Texture& source, int targetWidth, int targetHeight);
     /// Where a saved face's thumbnail lives, or nullopt when its creation time names no file

@@ -10,11 +10,13 @@
 #include "face/Face.h"
 #include "face/FaceLayerManager.h"
 #include "face/FaceManager.h"
+#include "face/FaceStyle.h"
 #include "face/GameParams.h"
 #include "face/ListFaceLayerGroup.h"
 #include "toolkit/Controller.h"
 #include "toolkit/Events.h"
 #include "toolkit/Packages.h"
+#include "toolkit/Shape.h"
 #include "toolkit/Stage.h"
 #include "toolkit/StageRenderer.h"
 #include "ui/Pop2Txt.h"
@@ -32,6 +34,8 @@ constexpr float DrawShare = 0.6f;
 // Space beside the grid of parts, as in the design.
 constexpr float PartsMargin = 23;
 constexpr float HistoryButtonsAbove = 100;
+// Room the swatch row takes above the part grid while it shows, UI units.
+constexpr float ColorRowRoom = 84;
 
 tk::Controller* ControllerOf(const tk::Ref<tk::Button>& button, std::string_view name) {
     tk::Button* b = button.Get();
@@ -77,6 +81,7 @@ bool GameWnd::OnOpen() {
     Bottom_ = tk::Ref<tk::Component>(Child<tk::Component>("_Bottom"));
     List_ = tk::Ref<tk::List>(Child<tk::List>("_Bottom/_List"));
     OtherList_ = tk::Ref<tk::List>(Child<tk::List>("_Bottom/_OtherList"));
+    ColorList_ = tk::Ref<tk::List>(Child<tk::List>("_Bottom/_ColorList"));
     if (!DrawImg_ || !List_ || !OtherList_) {
         eng::LogError("GameWnd 缺少 _DrawImg、_Bottom/_List 或 _Bottom/_OtherList");
         return UIBase::OnOpen();
@@ -85,6 +90,7 @@ bool GameWnd::OnOpen() {
         qubeiSize_ = qubei->Size();
         qubeiSizeKnown_ = true;
     }
+    listTop_ = List_->Y();
 
     if (tk::Button* b = SaveBtn_.Get())
         b->onClick.Set([this](tk::EventContext&) { OnSave(); });
@@ -100,6 +106,7 @@ bool GameWnd::OnOpen() {
 
     InitDic();
     InitList();
+    InitColorList();
     DefaultSelect();
     SetBackForwardModel();
     SetSize();
@@ -128,6 +135,7 @@ void GameWnd::InitCtrlBtn() {
 
 void GameWnd::ForgetLayers() {
     CurFaceLayer_ = nullptr;
+    activeRole_ = nullptr;
     UIDic_.clear();
     created_.clear();
     FaceDic_.clear();
@@ -158,10 +166,12 @@ void GameWnd::InitDic() {
     }
     // Every layer that has parts is ordered by its number, also when the sex leaves some layer
     // numbers without parts.
+    colors_ = GameParams::CurSaveInfo_ ? GameParams::CurSaveInfo_->Colors_ : FaceColors();
     int position = 0;
     for (auto& [number, layer] : FaceDic_) {
         layer->SortNum();
         layer->SetLayer(number, position++);
+        layer->SetPictureStyle(LayerStyle(colors_, number));
     }
     DefaultParams();
     // A layer that the face names no part for shows its selection all the same, so that what
@@ -232,8 +242,15 @@ void GameWnd::OnTab() {
     CurFaceLayer_ = found != UIDic_.end() ? found->second : nullptr;
     const int num = CurFaceLayer_ != nullptr ? CurFaceLayer_->Num_() : 0;
     list->SetNumItems(std::max(MinCells, num));
+    tileStyle_ = CurFaceLayer_ != nullptr ? LayerStyle(colors_, CurFaceLayer_->FaceLayer_()) : std::string();
+    activeRole_ = CurFaceLayer_ != nullptr ? RoleOfParts(*CurFaceLayer_) : nullptr;
     list->SetSelectedIndex(CurFaceLayer_ != nullptr ? CurFaceLayer_->Select_ : -1);
     list->SetScrollPosition(0);
+    list->Refresh();
+    if (tk::List* swatches = ColorList_.Get())
+        swatches->SetScrollPosition(0);
+    ShowColors();
+    LayoutBottom();
     // A tab chosen by undo or redo may lie outside the visible tabs.
     if (tk::List* tabs = OtherList_.Get())
         tabs->ScrollToView(ActiveTab(), tk::ScrollAnimation::Animated);
@@ -264,6 +281,122 @@ void GameWnd::UpdateCtrlBtn() {
     CurFaceLayer_->CanDir(ud, lr);
 }
 
+void GameWnd::InitColorList() {
+    tk::List* swatches = ColorList_.Get();
+    if (swatches == nullptr)
+        return;
+    swatches->itemRenderer = [this](int index, tk::Component& cell) { RenderSwatch(index, cell); };
+    swatches->onClickItem.Set([this](tk::EventContext& context) { OnColor(context); });
+}
+
+const FaceColorRole* GameWnd::ActiveColorRole() const {
+    return activeRole_;
+}
+
+const FaceColorRole* GameWnd::RoleOfParts(const ListFaceLayer& layer) {
+    const FaceColorRole* role = ColorRoleOfLayer(layer.FaceLayer_());
+    if (role == nullptr)
+        return nullptr;
+    // A role whose colour none of the layer's parts takes (the male mouths have no lips) offers
+    // no swatches there.
+    const bool taken = std::any_of(layer.Faces_.begin(), layer.Faces_.end(), [role](const Face* face) {
+        return PartColor(face->Name_, *role).has_value();
+    });
+    return taken ? role : nullptr;
+}
+
+std::string GameWnd::ShownColor(const FaceColorRole& role) const {
+    if (std::optional<std::string> chosen = mivo::ShownColor(colors_, role))
+        return *chosen;
+    // Without a choice the parts show their own colours: the selected part's is the current one.
+    const Face* selected = CurFaceLayer_ != nullptr ? CurFaceLayer_->Selected() : nullptr;
+    return selected != nullptr ? PartColor(selected->Name_, role).value_or("") : std::string();
+}
+
+void GameWnd::ShowColors() {
+    tk::List* swatches = ColorList_.Get();
+    if (swatches == nullptr)
+        return;
+    const FaceColorRole* role = ActiveColorRole();
+    swatchColors_.clear();
+    if (role != nullptr)
+        for (const FaceColor* swatch : Swatches(*role))
+            swatchColors_.push_back(SwatchColor(*swatch, *role));
+    swatches->SetVisible(!swatchColors_.empty());
+    swatches->SetNumItems(static_cast<int>(swatchColors_.size()));
+    const std::string shown = role != nullptr ? ShownColor(*role) : std::string();
+    const auto current = std::find(swatchColors_.begin(), swatchColors_.end(), shown);
+    const bool marked = !shown.empty() && current != swatchColors_.end();
+    swatches->SetSelectedIndex(marked ? static_cast<int>(current - swatchColors_.begin()) : -1);
+    swatches->Refresh();
+    if (marked)
+        swatches->ScrollToView(swatches->SelectedIndex());
+}
+
+void GameWnd::RenderSwatch(int index, tk::Component& cell) {
+    if (index < 0 || index >= static_cast<int>(swatchColors_.size())) {
+        cell.SetVisible(false);
+        return;
+    }
+    cell.SetVisible(true);
+    const std::string& color = swatchColors_[static_cast<std::size_t>(index)];
+    cell.SetData(color);
+    tk::Color rgb;
+    if (auto* swatch = cell.GetChild<tk::Shape>("swatch");
+        swatch != nullptr && tk::Color::Parse(color.c_str(), rgb))
+        swatch->SetFillColor(rgb);
+}
+
+void GameWnd::OnColor(tk::EventContext& context) {
+    tk::Element* cell = context.Item() != nullptr ? context.Item() : context.Sender();
+    const std::string* color = cell != nullptr ? cell->DataAs<std::string>() : nullptr;
+    if (const FaceColorRole* role = ActiveColorRole(); role != nullptr && color != nullptr)
+        ChooseColor(*role, *color);
+}
+
+void GameWnd::ChooseColor(const FaceColorRole& role, const std::string& color) {
+    if (color == ShownColor(role))
+        return;
+    const std::string before = colors_.Get(role.Role_).value_or("");
+    const int tab = ActiveTab();
+    GameParams::PushColor(tab, CurFaceLayer_ != nullptr ? CurFaceLayer_->Select_ : 0,
+                          ColorCtrl{role.Role_, before, color});
+    ApplyColor(role.Role_, color);
+    SetBackForwardModel();
+}
+
+void GameWnd::ApplyColor(const std::string& role, const std::string& color) {
+    if (color.empty())
+        colors_.Clear(role);
+    else
+        colors_.Set(role, color);
+    RepaintColors();
+}
+
+void GameWnd::RepaintColors() {
+    for (auto& [number, layer] : FaceDic_)
+        layer->SetPictureStyle(LayerStyle(colors_, number));
+    const std::string style =
+        CurFaceLayer_ != nullptr ? LayerStyle(colors_, CurFaceLayer_->FaceLayer_()) : std::string();
+    if (style != tileStyle_) {
+        tileStyle_ = style;
+        if (tk::List* list = List_.Get())
+            list->Refresh();
+    }
+    ShowColors();
+}
+
+void GameWnd::LayoutBottom() {
+    tk::Component* bottom = Bottom_.Get();
+    tk::List* list = List_.Get();
+    if (bottom == nullptr || list == nullptr)
+        return;
+    const tk::List* swatches = ColorList_.Get();
+    const bool row = swatches != nullptr && swatches->Visible();
+    list->SetY(listTop_ + (row ? ColorRowRoom : 0));
+    list->SetSize({list->Width(), std::max(0.0f, bottom->Height() - list->Y())});
+}
+
 void GameWnd::RenderTab(int index, tk::Component& cell) {
     const FaceLayer* row = FaceLayerManager::GetSingleDataForUILayer(index);
     MText_(cell, row != nullptr ? std::string_view(row->Title_) : std::string_view());
@@ -279,7 +412,7 @@ void GameWnd::RenderCell(int index, tk::Component& cell) {
     cell.SetVisible(true);
     cell.SetData(ListFaceLayerGroup(layer, index));
     if (auto* button = dynamic_cast<tk::Button*>(&cell))
-        button->SetIcon(tk::Packages::Url("Game", layer->GetSmImg(index)));
+        button->SetIcon(tk::Packages::Url("Game", layer->GetSmImg(index)), tileStyle_);
     const FaceLayer* row = layer->LayerRow();
     const std::optional<std::string> name = layer->GetName(index);
     const bool locked = row != nullptr && index > row->UnlockNum_ && name && !GameParams::IsUnlocked(*name);
@@ -322,10 +455,13 @@ void GameWnd::OnLockedPart(int layerNumber, int index) {
         if (buyOkWnd_)
             closedDialogs_.push_back(std::move(buyOkWnd_));
         buyOkWnd_ = std::make_unique<BuyOkWnd>();
-        buyOkWnd_->SetValue(face, [redraw = Guard([this] { OnTab(); })]() mutable {
-            redraw();
-            GameParams::SaveUnlock();
-        });
+        buyOkWnd_->SetValue(
+            face,
+            [redraw = Guard([this] { OnTab(); })]() mutable {
+                redraw();
+                GameParams::SaveUnlock();
+            },
+            LayerStyle(colors_, layerNumber));
         buyOkWnd_->Open();
     }));
 }
@@ -341,35 +477,30 @@ void GameWnd::OnBack() {
     const tk::Controller* back = BackModel_();
     if (back == nullptr || back->SelectedIndex() != 0)
         return;
-    const std::optional<UserCtrl> r = GameParams::Pop(-1);
-    if (!r)
-        return;
-    if (tk::List* tabs = OtherList_.Get())
-        tabs->SetSelectedIndex(r->Tab1_);
-    OnTab();
-    if (CurFaceLayer_ != nullptr) {
-        CurFaceLayer_->Select_ = r->Select1_;
-        if (tk::List* list = List_.Get())
-            list->SetSelectedIndex(r->Select1_);
-        CurFaceLayer_->ShowBox(true);
-    }
-    SetBackForwardModel();
+    if (const std::optional<UserCtrl> r = GameParams::Pop(-1))
+        Step(*r, true);
 }
 
 void GameWnd::OnForwardBtn() {
     const tk::Controller* forward = ForwardModel_();
     if (forward == nullptr || forward->SelectedIndex() != 0)
         return;
-    const std::optional<UserCtrl> r = GameParams::Pop(1);
-    if (!r)
-        return;
+    if (const std::optional<UserCtrl> r = GameParams::Pop(1))
+        Step(*r, false);
+}
+
+void GameWnd::Step(const UserCtrl& r, bool back) {
     if (tk::List* tabs = OtherList_.Get())
-        tabs->SetSelectedIndex(r->Tab2_);
+        tabs->SetSelectedIndex(back ? r.Tab1_ : r.Tab2_);
     OnTab();
-    if (CurFaceLayer_ != nullptr) {
-        CurFaceLayer_->Select_ = r->Select2_;
+    if (r.Color_) {
+        // A colour step leaves the parts, their places and scales as they are.
+        ApplyColor(r.Color_->Role_, back ? r.Color_->Before_ : r.Color_->After_);
+    } else if (CurFaceLayer_ != nullptr) {
+        const int select = back ? r.Select1_ : r.Select2_;
+        CurFaceLayer_->Select_ = select;
         if (tk::List* list = List_.Get())
-            list->SetSelectedIndex(r->Select2_);
+            list->SetSelectedIndex(select);
         CurFaceLayer_->ShowBox(true);
     }
     SetBackForwardModel();
@@ -391,11 +522,10 @@ void GameWnd::SetSize() {
     if (tk::Component* bottom = Bottom_.Get()) {
         bottom->SetY(bottomY);
         bottom->SetSize({bottom->Width(), std::max(0.0f, screen.y - bottomY - BannerRoom)});
-        if (tk::List* list = List_.Get()) {
-            list->SetSize({list->Width(), std::max(0.0f, bottom->Height() - list->Y())});
+        if (tk::List* list = List_.Get())
             FitGridColumns(*list, bottom->Width(), PartsMargin);
-        }
     }
+    LayoutBottom();
     if (tk::Image* qubei = Qubei_.Get()) {
         if (qubeiSizeKnown_)
             qubei->SetSize(qubeiSize_ * D_);
@@ -471,7 +601,7 @@ bool GameWnd::OnUpdate(int tick) {
         if (tk::Component* area = DrawImg_.Get())
             CommonUtils::SetLayer(*area, tk::UILayer);
         // A face that could not be written opens no save window: the user is told instead.
-        if (GameParams::SaveCurInfo(CurrentParts()))
+        if (GameParams::SaveCurInfo(CurrentParts(), colors_))
             Msg::Send(MsgID::SavePinlo);
         else
             Msg::ShowNotice(LocalisedText("保存失败：存储空间已满或无法写入"));

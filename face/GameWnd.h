@@ -1,8 +1,10 @@
 #pragma once
 
 #include "engine/Texture.h"
+#include "face/FaceColors.h"
 #include "face/ListFaceLayer.h"
 #include "face/SaveInfo.h"
+#include "face/UserCtrl.h"
 #include "toolkit/Button.h"
 #include "toolkit/Image.h"
 #include "toolkit/List.h"
@@ -21,12 +23,17 @@ class EventContext;
 namespace mivo {
 
 class BuyOkWnd;
+struct FaceColorRole;
 
 /// The face editor: the drawing area with one box per layer, the tabs, the list of the active
 /// tab's parts, the back and forward buttons over the edit history, and the save and exit
 /// buttons. Tapping a part selects it (a locked one offers a video that unlocks it); drags and
 /// pinches on the drawing area move and scale the active layer's part. Saving captures the
 /// drawing area, records the face and hands over to the save window.
+///
+/// A tab whose parts take a colour role (skin, hair, ...) shows a row of swatches above its
+/// parts; a swatch recolours every part of the role at once, in the drawing area and in the
+/// part tiles, and is a step of the history like a part choice.
 class GameWnd : public UIBase {
 public:
     /// Cells the part list always has; the surplus is hidden.
@@ -62,6 +69,14 @@ public:
     void MergeImg();
     void OnExit();
 
+    /// The colour role of the active tab's parts, or null.
+    const FaceColorRole* ActiveColorRole() const;
+    /// Chooses a colour for a role ("#rrggbb"; empty forgets the choice) and records the step in
+    /// the history. Nothing happens when the role shows that colour already.
+    void ChooseColor(const FaceColorRole& role, const std::string& color);
+    /// The colours of the face being edited.
+    const FaceColors& Colors() const { return colors_; }
+
     /// The active tab (the tab list's selected index).
     int ActiveTab() const;
     /// The layer object of a layer number, or null.
@@ -93,6 +108,8 @@ public:
     tk::Ref<tk::Component> Bottom_;
     tk::Ref<tk::List> List_;
     tk::Ref<tk::List> OtherList_;
+    /// Child "_ColorList" of the bottom panel: the swatches of the active tab's colour role.
+    tk::Ref<tk::List> ColorList_;
     std::map<int, std::unique_ptr<ListFaceLayer>> FaceDic_;
     std::map<int, ListFaceLayer*> UIDic_;
     ListFaceLayer* CurFaceLayer_ = nullptr;
@@ -106,6 +123,16 @@ protected:
 private:
     void RenderCell(int index, tk::Component& cell);
     void RenderTab(int index, tk::Component& cell);
+    void RenderSwatch(int index, tk::Component& cell);
+    void InitColorList();
+    void ShowColors();
+    void OnColor(tk::EventContext& context);
+    void ApplyColor(const std::string& role, const std::string& color);
+    void RepaintColors();
+    std::string ShownColor(const FaceColorRole& role) const;
+    void LayoutBottom();
+    static const FaceColorRole* RoleOfParts(const ListFaceLayer& layer);
+    void Step(const UserCtrl& r, bool back);
     void OnLockedPart(int layer, int index);
     void ForgetLayers();
     int TabCount() const;
@@ -113,6 +140,15 @@ private:
     std::vector<ListFaceLayer*> created_;
     std::unique_ptr<BuyOkWnd> buyOkWnd_;
     std::vector<std::unique_ptr<BuyOkWnd>> closedDialogs_;
+    FaceColors colors_;
+    /// The style sheet of the active tab's part tiles.
+    std::string tileStyle_;
+    /// The colour role of the active tab's parts, or null.
+    const FaceColorRole* activeRole_ = nullptr;
+    /// The colours of the swatches the active tab offers, in list order.
+    std::vector<std::string> swatchColors_;
+    /// Where the part grid starts in the bottom panel without the swatch row.
+    float listTop_ = 0;
     tk::Vec2 qubeiSize_;
     bool qubeiSizeKnown_ = false;
 };

@@ -139,7 +139,7 @@ void ListFaceLayer::ShowBox(bool ResetPos_) {
     const std::string url = tk::Packages::Url(Package, face->Name_);
     auto first = std::make_unique<tk::Image>();
     first->SetName("img1");
-    first->SetUrl(url);
+    first->SetUrl(url, style_);
     first->SizeToPicture();
     first->SetTouchable(false);
     first->SetPivot({0.5f, 0.5f});
@@ -152,7 +152,7 @@ void ListFaceLayer::ShowBox(bool ResetPos_) {
     if (layerRow_ != nullptr && layerRow_->Plural_ == 1) {
         auto copy = std::make_unique<tk::Image>();
         copy->SetName("img2");
-        copy->SetUrl(url);
+        copy->SetUrl(url, style_);
         copy->SizeToPicture();
         copy->SetTouchable(false);
         copy->SetFlip(tk::Flip::Horizontal);
@@ -179,6 +179,15 @@ void ListFaceLayer::FilpXy() {
     if (img1 == nullptr || img2 == nullptr || box == nullptr)
         return;
     img2->SetPosition({box->Width() - img1->X() - 2 * box->X(), img1->Y()});
+}
+
+void ListFaceLayer::SetPictureStyle(std::string style) {
+    if (style == style_)
+        return;
+    style_ = std::move(style);
+    for (tk::Image* img : {Img1_.Get(), Img2_.Get()})
+        if (img != nullptr)
+            img->SetUrl(img->Url(), style_);
 }
 
 void ListFaceLayer::SetXY_Scale(float x, float y, float scale) {

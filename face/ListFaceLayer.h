@@ -69,6 +69,10 @@ public:
     void SetXY_Scale(float x, float y, float scale);
     /// Places a pair's flipped copy mirrored about the drawing area's vertical centre line.
     void FilpXy();
+    /// Paints the layer's pictures with a style sheet (the face's colours, see FaceStyle.h), now
+    /// and for every part shown later; the part keeps its place and scale.
+    void SetPictureStyle(std::string style);
+    const std::string& PictureStyle() const { return style_; }
 
     /// Gesture set-up for the layer being edited.
     void ClearTouch();
@@ -117,6 +121,7 @@ private:
 
     tk::Ref<tk::Component> root_;
     const FaceLayer* layerRow_ = nullptr;
+    std::string style_;
     std::int64_t dragFinger_ = -1;
 };
 

@@ -90,6 +90,8 @@ void to_json(eng::Json& json, const SaveInfo& info) {
     json["_TimeNum"] = WholeNumber(info.TimeNum_);
     json["_OrderNumber"] = WholeNumber(info.OrderNumber_);
     json["_Sex"] = info.Sex_;
+    // Always written, even empty: its presence tells a face saved with colours from an older one.
+    json["_Colors"] = info.Colors_;
 }
 
 bool ReadSubInfo(const eng::Json& json, SubInfo& info) {
@@ -130,6 +132,9 @@ bool ReadSaveInfo(const eng::Json& json, SaveInfo& info, bool& lossy) {
         return false;
     info.TimeNum_ = std::trunc(info.TimeNum_);
     info.OrderNumber_ = std::trunc(info.OrderNumber_);
+    if (const auto it = json.find("_Colors");
+        it != json.end() && !it->is_null() && !ReadFaceColors(*it, info.Colors_, lossy))
+        lossy = true;
     return true;
 }
 

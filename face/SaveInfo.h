@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/Json.h"
+#include "face/FaceColors.h"
 
 #include <cstdint>
 #include <optional>
@@ -38,6 +39,8 @@ struct SaveInfo {
     /// Creation time, whole seconds; identifies the face and names its thumbnail.
     double OrderNumber_ = 0;
     int Sex_ = 0;
+    /// The colours the face has chosen; roles it has not chosen keep their parts' own colours.
+    FaceColors Colors_;
 
     /// The default face of a sex: eleven parts at their places, all of size 1.
     static std::vector<SubInfo> DefaultFace(int sex);
@@ -56,8 +59,8 @@ void to_json(eng::Json& json, const SubInfo& info);
 void to_json(eng::Json& json, const SaveInfo& info);
 /// False when the value is not a part record (wrong member types); `info` is then unusable.
 bool ReadSubInfo(const eng::Json& json, SubInfo& info);
-/// False when the value is not a face record; parts that are not part records are dropped and
-/// reported through `lossy`.
+/// False when the value is not a face record; parts that are not part records, and colours that
+/// are not colours, are dropped and reported through `lossy`.
 bool ReadSaveInfo(const eng::Json& json, SaveInfo& info, bool& lossy);
 
 } // namespace mivo

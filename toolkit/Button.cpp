@@ -19,15 +19,15 @@ std::string Button::Text() const {
     return title_;
 }
 
-void Button::SetIcon(std::string url) {
+void Button::SetIcon(std::string url, std::string style) {
     icon_ = std::move(url);
     Element* icon = GetChild("icon");
     if (auto* loader = dynamic_cast<Loader*>(icon))
-        loader->SetUrl(icon_);
+        loader->SetUrl(icon_, std::move(style));
     else if (auto* image = dynamic_cast<Image*>(icon))
-        image->SetUrl(icon_);
+        image->SetUrl(icon_, std::move(style));
     else if (auto* button = dynamic_cast<Button*>(icon))
-        button->SetIcon(icon_);
+        button->SetIcon(icon_, std::move(style));
 }
 
 Loader* Button::IconLoader() const {

@@ -28,9 +28,10 @@ public:
     std::string Title() const { return Text(); }
     void SetTitle(std::string title) { SetText(std::move(title)); }
     std::string Text() const override;
-    /// The icon's item url, shown by the child "icon" (a loader or an image).
+    /// The icon's item url, shown by the child "icon" (a loader or an image), restyled by a CSS
+    /// style sheet when one is given (see LoadPictureFile).
     const std::string& Icon() const { return icon_; }
-    void SetIcon(std::string url);
+    void SetIcon(std::string url, std::string style = {});
     /// The icon child, when it is a loader.
     Loader* IconLoader() const;
 

@@ -6,7 +6,9 @@
 #include <algorithm>
 #include <cmath>
 #include <fmt/format.h>
+#include <iterator>
 #include <numbers>
+#include <string>
 
 namespace tk {
 
@@ -88,15 +90,24 @@ CairoPainter::~CairoPainter() {
 
 void CairoPainter::Save() {
     cairo_save(cr_.get());
-    state_.push_back(state_.back());
+    if (depth_ + 1 < MaxDepth) {
+        const State top = Top();
+        ++depth_;
+        Top() = top;
+    } else {
+        ++overflow_;
+    }
 }
 
 void CairoPainter::Restore() {
-    if (state_.size() <= 1) {
+    if (depth_ == 0 && overflow_ == 0) {
         ENG_ASSERT(!"Painter::Restore without a matching Save");
         return;
     }
-    state_.pop_back();
+    if (overflow_ > 0)
+        --overflow_;
+    else
+        --depth_;
     cairo_restore(cr_.get());
 }
 
@@ -122,11 +133,11 @@ void CairoPainter::ClipRect(const Rect& r) {
 }
 
 void CairoPainter::MultiplyOpacity(float alpha) {
-    state_.back().opacity *= std::clamp(alpha, 0.0f, 1.0f);
+    Top().opacity *= std::clamp(alpha, 0.0f, 1.0f);
 }
 
 void CairoPainter::Desaturate() {
-    state_.back().grey = true;
+    Top().grey = true;
 }
 
 void CairoPainter::PaintGroup() {
@@ -287,9 +298,11 @@ void CairoPainter::DrawText(std::string_view text, const TextStyle& style, const
                      inkTop = std::floor(layout->InkY() - margin);
         const int rw = static_cast<int>(std::ceil(layout->InkX() + layout->InkWidth() + margin) - inkLeft);
         const int rh = static_cast<int>(std::ceil(layout->InkY() + layout->InkHeight() + margin) - inkTop);
-        const std::string key =
-            fmt::format("text|{}|{:08x}|{:08x}|{:.2f}{}", layout->Key(), Pack(style.color),
-                        Pack(style.strokeColor), strokePx, Grey() ? "|grey" : "");
+        // Built in a buffer that lives on, so that a text drawn again allocates nothing.
+        static std::string key;
+        key.clear();
+        fmt::format_to(std::back_inserter(key), "text|{}|{:08x}|{:08x}|{:.2f}{}", layout->Key(),
+                       Pack(style.color), Pack(style.strokeColor), strokePx, Grey() ? "|grey" : "");
         SurfacePtr image = cache_.Find(key);
         if (!image) {
             image.reset(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, rw, rh));
@@ -351,9 +364,37 @@ void CairoPainter::RoundedRectPath(const Rect& r, float radius) {
 void CairoPainter::FillRect(const Rect& r, const Color& color, float radius) {
     if (r.width <= 0 || r.height <= 0 || Opacity() <= 0)
         return;
+    if (radius <= 0 && FillLargeAlignedRect(r, color))
+        return;
     RoundedRectPath(r, radius);
     SetSource(color);
     cairo_fill(cr_.get());
+}
+
+bool CairoPainter::FillLargeAlignedRect(const Rect& r, const Color& color) {
+    // A large upright rectangle (a window's backdrop) is filled to whole device pixels: cairo
+    // then blends it as plain boxes instead of through a coverage mask as large as the screen,
+    // and an edge moved by less than half a pixel does not show at that size.
+    constexpr double LargeSidePixels = 256;
+    cairo_matrix_t m;
+    cairo_get_matrix(cr_.get(), &m);
+    if (!NearZero(m.xy) || !NearZero(m.yx))
+        return false;
+    double x0 = r.x, y0 = r.y, x1 = r.x + r.width, y1 = r.y + r.height;
+    cairo_user_to_device(cr_.get(), &x0, &y0);
+    cairo_user_to_device(cr_.get(), &x1, &y1);
+    if (std::abs(x1 - x0) < LargeSidePixels || std::abs(y1 - y0) < LargeSidePixels)
+        return false;
+    cairo_save(cr_.get());
+    cairo_identity_matrix(cr_.get());
+    cairo_new_path(cr_.get());
+    const double left = std::round(std::min(x0, x1)), top = std::round(std::min(y0, y1));
+    cairo_rectangle(cr_.get(), left, top, std::round(std::max(x0, x1)) - left,
+                    std::round(std::max(y0, y1)) - top);
+    SetSource(color);
+    cairo_fill(cr_.get());
+    cairo_restore(cr_.get());
+    return true;
 }
 
 void CairoPainter::StrokeRect(const Rect& r, const Color& color, float lineWidth, float radius) {

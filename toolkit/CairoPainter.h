@@ -5,6 +5,7 @@
 #include "toolkit/Painter.h"
 #include "toolkit/PictureCache.h"
 
+#include <array>
 #include <cairo.h>
 #include <vector>
 
@@ -27,6 +28,7 @@ public:
         int vectorDraws = 0; ///< pictures drawn as vectors because a raster would be huge
         int textBlits = 0;   ///< texts composed 1:1 from a cached raster
         int textDraws = 0;   ///< texts drawn as glyphs through a rotating or skewing transform
+        int sprites = 0;     ///< particles drawn
     };
 
     /// Paints into a render target; `scale` is device pixels per UI unit.
@@ -53,6 +55,11 @@ public:
     void FillRect(const Rect& r, const Color& color, float radius = 0) override;
     void StrokeRect(const Rect& r, const Color& color, float lineWidth, float radius = 0) override;
     void FillEllipse(const Rect& r, const Color& color) override;
+    // Materials and particles are drawn in CairoMaterial.cpp and CairoSprites.cpp.
+    void DrawPictureWithMaterial(const Picture& picture, const Rect& dest, bool flipX, bool flipY,
+                                 const Material& material, double time) override;
+    void DrawSprites(std::span<const Sprite> sprites) override;
+    void DrawRibbon(std::span<const RibbonPoint> points) override;
 
     /// The cairo context painted into.
     cairo_t* Context() const { return cr_.get(); }
@@ -63,13 +70,24 @@ private:
         float opacity = 1;
         bool grey = false;
     };
-    float Opacity() const { return state_.back().opacity; }
-    bool Grey() const { return state_.back().grey; }
+    // Elements nest far less deeply than this; deeper saves share the innermost state.
+    static constexpr int MaxDepth = 64;
+    State& Top() { return state_[static_cast<std::size_t>(depth_)]; }
+    const State& Top() const { return state_[static_cast<std::size_t>(depth_)]; }
+    float Opacity() const { return Top().opacity; }
+    bool Grey() const { return Top().grey; }
     // Paints the group pushed by cairo_push_group, in grey when the state asks for it.
     void PaintGroup();
     float DeviceScale() const;
     void SetSource(const Color& color);
+    void DrawSprite(const Sprite& sprite, const cairo_matrix_t& device, float deviceScale);
+    // Saves the state, clips to `area` and pushes a group holding the picture there; the
+    // caller pops the group and restores.
+    void GroupOfPicture(const Rect& area, const Picture& picture, const Rect& dest, bool flipX, bool flipY);
+    void DrawFlashBand(const Picture& picture, const Rect& dest, bool flipX, bool flipY,
+                       const Material& material, float progress);
     void RoundedRectPath(const Rect& r, float radius);
+    bool FillLargeAlignedRect(const Rect& r, const Color& color);
     std::shared_ptr<const TextLayout> FitLayout(std::string_view text, const TextStyle& style,
                                                 const Rect& box, float scale);
 
@@ -78,7 +96,10 @@ private:
     eng::RenderTarget* target_ = nullptr;
     PictureCache& cache_;
     Fonts& fonts_;
-    std::vector<State> state_{State{}};
+    // A fixed stack, so that painting a frame allocates nothing for it.
+    std::array<State, MaxDepth> state_{};
+    int depth_ = 0;
+    int overflow_ = 0;
     Stats stats_;
 };
 

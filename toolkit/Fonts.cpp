@@ -9,6 +9,7 @@
 #include <cmath>
 #include <fmt/format.h>
 #include <fontconfig/fontconfig.h>
+#include <iterator>
 
 namespace tk {
 
@@ -184,10 +185,12 @@ std::shared_ptr<const TextLayout> Fonts::Layout(std::string_view text, const Tex
     const float pixelSize = style.size * scale;
     const float wrapPixels = style.wrap ? std::max(wrapWidth * scale, 1.0f) : -1.0f;
     const float spacing = style.lineSpacing * scale;
-    std::string key =
-        fmt::format("{}\x1f{}\x1f{:.3f}\x1f{:d}{:d}{:d}\x1f{:.2f}\x1f{:d}\x1f{:.2f}", text, style.font,
-                    pixelSize, style.bold, style.wrap, style.mode == TextMode::Plain, wrapPixels,
-                    static_cast<int>(style.align), spacing);
+    // The key is built in a buffer that lives on, so that finding a layout allocates nothing.
+    std::string& key = keyBuffer_;
+    key.clear();
+    fmt::format_to(std::back_inserter(key), "{}\x1f{}\x1f{:.3f}\x1f{:d}{:d}{:d}\x1f{:.2f}\x1f{:d}\x1f{:.2f}",
+                   text, style.font, pixelSize, style.bold, style.wrap, style.mode == TextMode::Plain,
+                   wrapPixels, static_cast<int>(style.align), spacing);
     if (auto it = layouts_.find(key); it != layouts_.end()) {
         lru_.splice(lru_.begin(), lru_, it->second);
         ++found_;
@@ -232,7 +235,7 @@ std::shared_ptr<const TextLayout> Fonts::Layout(std::string_view text, const Tex
 
     auto result = std::make_shared<const TextLayout>(std::move(owned), key);
     lru_.push_front(result);
-    layouts_[std::move(key)] = lru_.begin();
+    layouts_[key] = lru_.begin();
     while (lru_.size() > MaxLayouts) {
         layouts_.erase(lru_.back()->Key());
         lru_.pop_back();

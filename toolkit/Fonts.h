@@ -90,6 +90,7 @@ private:
     mutable std::unordered_map<std::string, bool> installed_;
     std::string language_ = "en";
     std::string cjkFamily_ = "Noto Sans CJK SC";
+    std::string keyBuffer_;
 
     using Lru = std::list<std::shared_ptr<const TextLayout>>;
     Lru lru_;

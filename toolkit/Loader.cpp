@@ -7,11 +7,12 @@
 
 namespace tk {
 
-void Loader::SetUrl(std::string url) {
-    if (url == url_ && (picture_ || url.empty()))
+void Loader::SetUrl(std::string url, std::string style) {
+    if (url == url_ && style == style_ && (picture_ || url.empty()))
         return;
     url_ = std::move(url);
-    picture_ = url_.empty() ? nullptr : Packages::GetPicture(url_);
+    style_ = std::move(style);
+    picture_ = url_.empty() ? nullptr : Packages::GetPicture(url_, style_);
     MarkDirty();
 }
 
@@ -21,6 +22,7 @@ void Loader::SetTexture(std::shared_ptr<const eng::Texture> texture) {
 
 void Loader::SetPicture(std::shared_ptr<const Picture> picture) {
     url_.clear();
+    style_.clear();
     picture_ = std::move(picture);
     MarkDirty();
 }

@@ -24,9 +24,12 @@ enum class LoaderFill : std::uint8_t {
 /// Shows an item url ("ui://Game/icon_3") or a texture, fitted into its box.
 class Loader : public Element {
 public:
-    /// Shows an item url; an empty url empties the loader; a missing item is logged.
-    void SetUrl(std::string url);
+    /// Shows an item url, restyled by a CSS style sheet when one is given (see LoadPictureFile);
+    /// an empty url empties the loader; a missing item is logged.
+    void SetUrl(std::string url, std::string style = {});
     const std::string& Url() const { return url_; }
+    /// The style sheet laid over the picture of the url.
+    const std::string& Style() const { return style_; }
     /// Shows a texture (the url is cleared); null empties the loader.
     void SetTexture(std::shared_ptr<const eng::Texture> texture);
     /// Shows a picture (the url is cleared).
@@ -43,6 +46,7 @@ public:
 
 private:
     std::string url_;
+    std::string style_;
     std::shared_ptr<const Picture> picture_;
     LoaderFill fill_ = LoaderFill::Fit;
 };

@@ -86,7 +86,13 @@ std::optional<fs::path> Package::ImageFile(std::string_view name) const {
     return it->second;
 }
 
-std::shared_ptr<const Picture> Package::ImagePicture(std::string_view name) {
+std::shared_ptr<const Picture> Package::ImagePicture(std::string_view name, std::string_view style) {
+    if (!style.empty()) {
+        // Restyled copies are many (one per colour choice) and short-lived: the loader shares
+        // them while they are shown instead of keeping each for good.
+        auto file = ImageFile(name);
+        return file ? Packages::LoadPicture(*file, style) : nullptr;
+    }
     if (auto cached = pictures_.find(name); cached != pictures_.end())
         return cached->second;
     auto file = ImageFile(name);
@@ -271,7 +277,7 @@ std::unique_ptr<Component> Packages::CreateFromUrl(std::string_view url) {
     return Create(parts->first, parts->second);
 }
 
-std::shared_ptr<const Picture> Packages::GetPicture(std::string_view url) {
+std::shared_ptr<const Picture> Packages::GetPicture(std::string_view url, std::string_view style) {
     auto parts = ParseUrl(url);
     if (!parts) {
         ReportPackageProblem("UI item url " + Quoted(url) + " is not of the form ui://Package/Item");
@@ -286,7 +292,7 @@ std::shared_ptr<const Picture> Packages::GetPicture(std::string_view url) {
         ReportPackageProblem("UI package " + Quoted(parts->first) + " has no image " + Quoted(parts->second));
         return nullptr;
     }
-    return package->ImagePicture(parts->second);
+    return package->ImagePicture(parts->second, style);
 }
 
 std::optional<std::pair<std::string, std::string>> Packages::ParseUrl(std::string_view url) {
@@ -308,10 +314,10 @@ void Packages::SetPictureLoader(PictureLoader loader) {
     TheRegistry().loader = std::move(loader);
 }
 
-std::shared_ptr<const Picture> Packages::LoadPicture(const fs::path& file) {
+std::shared_ptr<const Picture> Packages::LoadPicture(const fs::path& file, std::string_view style) {
     if (const PictureLoader& loader = TheRegistry().loader)
-        return loader(file.string());
-    return LoadPictureFile(file.string());
+        return loader(file.string(), style);
+    return LoadPictureFile(file.string(), style);
 }
 
 } // namespace tk

@@ -17,8 +17,10 @@ class Component;
 class Element;
 class Picture;
 
-/// Loads the picture of an SVG or PNG file.
-using PictureLoader = std::function<std::shared_ptr<const Picture>(const std::string& path)>;
+/// Loads the picture of an SVG or PNG file, restyled by a CSS style sheet when one is given
+/// (see LoadPictureFile).
+using PictureLoader =
+    std::function<std::shared_ptr<const Picture>(const std::string& path, std::string_view style)>;
 
 /// One UI package: a folder with package.json (its components) and the picture files that are
 /// its image items. See docs/ui-packages.md for the format.
@@ -42,8 +44,9 @@ public:
     bool HasImage(std::string_view name) const;
     /// The file of an image item, or nullopt.
     std::optional<std::filesystem::path> ImageFile(std::string_view name) const;
-    /// The picture of an image item, loaded on first use and shared; null when missing.
-    std::shared_ptr<const Picture> ImagePicture(std::string_view name);
+    /// The picture of an image item, loaded on first use and shared; null when missing. With a
+    /// style sheet it is a restyled copy, shared while something shows it.
+    std::shared_ptr<const Picture> ImagePicture(std::string_view name, std::string_view style = {});
 
     /// Reads the folder; problems are logged by name and what is valid is kept. Returns false
     /// when the folder or its package.json could not be read at all.
@@ -89,8 +92,9 @@ public:
         return nullptr;
     }
 
-    /// The picture of an image item url; null (logged) when missing.
-    static std::shared_ptr<const Picture> GetPicture(std::string_view url);
+    /// The picture of an image item url, restyled by `style` when given (see LoadPictureFile);
+    /// null (logged) when missing.
+    static std::shared_ptr<const Picture> GetPicture(std::string_view url, std::string_view style = {});
     /// Splits "ui://Pkg/Item" into package and item; nullopt when malformed.
     static std::optional<std::pair<std::string, std::string>> ParseUrl(std::string_view url);
     /// Makes an item url.
@@ -99,7 +103,8 @@ public:
     /// Replaces how picture files are loaded (the renderer's loader by default).
     static void SetPictureLoader(PictureLoader loader);
     /// Loads a picture file through the current loader.
-    static std::shared_ptr<const Picture> LoadPicture(const std::filesystem::path& file);
+    static std::shared_ptr<const Picture> LoadPicture(const std::filesystem::path& file,
+                                                      std::string_view style = {});
 };
 
 } // namespace tk

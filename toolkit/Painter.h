@@ -1,9 +1,11 @@
 #pragma once
 
+#include "engine/ParticleShape.h"
 #include "toolkit/Geometry.h"
 #include "toolkit/TextMarkup.h"
 
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -12,6 +14,8 @@ class Texture;
 }
 
 namespace tk {
+
+class Material;
 
 /// Horizontal and vertical alignment of text in its box.
 enum class HAlign : std::uint8_t { Left, Center, Right };
@@ -42,12 +46,41 @@ public:
     virtual Vec2 Size() const = 0;
     /// A key that identifies the picture's content in raster caches.
     virtual const std::string& CacheKey() const = 0;
+    /// True once a raster of the picture has shown that it covers its whole box with opaque
+    /// colour (a window's backdrop), so that what lies beneath it need not be painted.
+    bool KnownOpaque() const { return knownOpaque_; }
+    /// Called by the renderer with what a raster of the picture showed.
+    void NoteOpaque(bool opaque) const { knownOpaque_ = opaque; }
+
+private:
+    mutable bool knownOpaque_ = false;
 };
 
-/// A picture made from an SVG or PNG file of a package.
-std::shared_ptr<const Picture> LoadPictureFile(const std::string& path);
+/// A picture made from an SVG or PNG file of a package. `style` is a CSS style sheet laid over an
+/// SVG's own (a PNG ignores it); its declarations marked !important win over the file's, so a
+/// picture whose shapes carry classes can be recoloured without new files.
+std::shared_ptr<const Picture> LoadPictureFile(const std::string& path, std::string_view style = {});
 /// A picture that shows a texture (its pixels are read when drawn).
 std::shared_ptr<const Picture> PictureFromTexture(std::shared_ptr<const eng::Texture> texture);
+
+/// One particle as painters draw it, in the painter's current coordinates.
+struct Sprite {
+    eng::ParticleShape shape = eng::ParticleShape::Circle;
+    const Picture* picture = nullptr; ///< for ParticleShape::Picture
+    bool tint = false;                ///< pictures: drawn in `color` instead of their own colours
+    Vec2 center;
+    float size = 0;       ///< height in UI units
+    float widthScale = 1; ///< width relative to the height (tumbling confetti, long sparks)
+    float rotation = 0;   ///< degrees clockwise
+    Color color;          ///< alpha included
+};
+
+/// One point of a trail ribbon.
+struct RibbonPoint {
+    Vec2 position;
+    float width = 0;
+    Color color;
+};
 
 /// The drawing interface elements paint through, in UI units with a current transform, clip and
 /// opacity. Implemented by the cairo renderer and by a recording painter in tests.
@@ -83,6 +116,21 @@ public:
     virtual void StrokeRect(const Rect& r, const Color& color, float lineWidth, float radius = 0) = 0;
     /// Fills the ellipse inscribed in `r`.
     virtual void FillEllipse(const Rect& r, const Color& color) = 0;
+
+    /// Draws a picture through a material, `time` seconds into the material's animation. A
+    /// painter without materials draws the plain picture.
+    virtual void DrawPictureWithMaterial(const Picture& picture, const Rect& dest, bool flipX, bool flipY,
+                                         const Material& /*material*/, double /*time*/) {
+        DrawPicture(picture, dest, flipX, flipY);
+    }
+    /// Draws particles, in order. A painter without sprites fills a circle per particle.
+    virtual void DrawSprites(std::span<const Sprite> sprites) {
+        for (const Sprite& s : sprites)
+            FillEllipse({s.center.x - s.size / 2, s.center.y - s.size / 2, s.size, s.size}, s.color);
+    }
+    /// Draws a ribbon through the points (tail first), its width and colour changing along it.
+    /// A painter without ribbons draws nothing.
+    virtual void DrawRibbon(std::span<const RibbonPoint> /*points*/) {}
 };
 
 } // namespace tk

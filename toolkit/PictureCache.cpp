@@ -5,7 +5,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <fmt/format.h>
+#include <iterator>
 
 namespace tk {
 
@@ -16,6 +18,25 @@ std::size_t SurfaceBytes(cairo_surface_t* surface) {
         return 0;
     return static_cast<std::size_t>(cairo_image_surface_get_stride(surface)) *
            static_cast<std::size_t>(cairo_image_surface_get_height(surface));
+}
+
+// Rasters at least this large are looked at once for transparent pixels: a picture that large
+// and opaque is a backdrop that hides what lies beneath it.
+constexpr long OpaqueCheckPixels = 256L * 1024;
+
+bool FullyOpaque(cairo_surface_t* surface) {
+    cairo_surface_flush(surface);
+    const unsigned char* data = cairo_image_surface_get_data(surface);
+    const int w = cairo_image_surface_get_width(surface), h = cairo_image_surface_get_height(surface);
+    const int stride = cairo_image_surface_get_stride(surface);
+    for (int y = 0; y < h; ++y) {
+        const auto* row =
+            reinterpret_cast<const std::uint32_t*>(data + static_cast<std::ptrdiff_t>(y) * stride);
+        for (int x = 0; x < w; ++x)
+            if ((row[x] >> 24) != 0xff)
+                return false;
+    }
+    return true;
 }
 
 } // namespace
@@ -76,6 +97,31 @@ SurfacePtr ScaleSurface(cairo_surface_t* source, int width, int height, bool fli
     cairo_rectangle(cr, 0, 0, sw, sh);
     cairo_fill(cr);
     return out;
+}
+
+SurfacePtr OpaqueAsRgb(SurfacePtr surface) {
+    if (!surface || cairo_surface_get_type(surface.get()) != CAIRO_SURFACE_TYPE_IMAGE ||
+        cairo_image_surface_get_format(surface.get()) != CAIRO_FORMAT_ARGB32)
+        return surface;
+    cairo_surface_flush(surface.get());
+    const unsigned char* data = cairo_image_surface_get_data(surface.get());
+    const int w = cairo_image_surface_get_width(surface.get()),
+              h = cairo_image_surface_get_height(surface.get());
+    const int stride = cairo_image_surface_get_stride(surface.get());
+    for (int y = 0; y < h; ++y) {
+        const auto* row =
+            reinterpret_cast<const std::uint32_t*>(data + static_cast<std::ptrdiff_t>(y) * stride);
+        for (int x = 0; x < w; ++x)
+            if ((row[x] >> 24) != 0xff)
+                return surface;
+    }
+    SurfacePtr rgb(cairo_image_surface_create(CAIRO_FORMAT_RGB24, w, h));
+    if (cairo_surface_status(rgb.get()) != CAIRO_STATUS_SUCCESS ||
+        cairo_image_surface_get_stride(rgb.get()) != stride)
+        return surface;
+    std::memcpy(cairo_image_surface_get_data(rgb.get()), data, static_cast<std::size_t>(stride) * h);
+    cairo_surface_mark_dirty(rgb.get());
+    return rgb;
 }
 
 void DesaturateSurface(cairo_surface_t* surface) {
@@ -149,8 +195,11 @@ SurfacePtr PictureCache::Raster(const RasterPicture& picture, int width, int hei
     if (width <= 0 || height <= 0 || std::int64_t{width} * height > MaxRasterPixels)
         return nullptr;
     const std::uint64_t revision = picture.ContentRevision();
-    const std::string key =
-        fmt::format("{}|{}x{}{}{}", picture.CacheKey(), width, height, flipX ? "h" : "", flipY ? "v" : "");
+    // The key is built in a buffer that lives on, so that finding a raster allocates nothing.
+    std::string& key = keyBuffer_;
+    key.clear();
+    fmt::format_to(std::back_inserter(key), "{}|{}x{}{}{}", picture.CacheKey(), width, height,
+                   flipX ? "h" : "", flipY ? "v" : "");
     if (grey) {
         const std::string greyKey = key + "|grey";
         if (SurfacePtr found = Find(greyKey, revision))
@@ -164,9 +213,11 @@ SurfacePtr PictureCache::Raster(const RasterPicture& picture, int width, int hei
     }
     if (SurfacePtr found = Find(key, revision))
         return found;
-    SurfacePtr surface = picture.Rasterize(width, height, flipX, flipY);
+    SurfacePtr surface = OpaqueAsRgb(picture.Rasterize(width, height, flipX, flipY));
     if (!surface)
         return nullptr;
+    if (static_cast<long>(width) * height >= OpaqueCheckPixels)
+        picture.NoteOpaque(FullyOpaque(surface.get()));
     Store(key, surface.get(), revision);
     return surface;
 }

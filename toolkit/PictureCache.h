@@ -26,6 +26,9 @@ SurfacePtr SurfaceFromTexture(const eng::Texture& texture);
 void MirrorTransform(cairo_t* cr, int width, int height, bool flipX, bool flipY);
 /// `source` resampled to width x height (box-filtered when shrinking), mirrored as asked.
 SurfacePtr ScaleSurface(cairo_surface_t* source, int width, int height, bool flipX, bool flipY);
+/// An ARGB32 image surface without a transparent pixel as an RGB24 copy, which cairo composes as a
+/// plain copy instead of blending it; any other surface as it is.
+SurfacePtr OpaqueAsRgb(SurfacePtr surface);
 /// Turns an ARGB32 image surface into shades of grey, in place (luminance, alpha kept).
 void DesaturateSurface(cairo_surface_t* surface);
 /// A grey copy of an ARGB32 image surface.
@@ -102,6 +105,7 @@ private:
     std::unordered_map<std::string, Lru::iterator> entries_;
     std::uint64_t hits_ = 0;
     std::uint64_t misses_ = 0;
+    std::string keyBuffer_;
 };
 
 } // namespace tk

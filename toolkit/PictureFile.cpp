@@ -7,6 +7,7 @@
 #include "toolkit/PictureCache.h"
 
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <fmt/format.h>
 #include <fstream>
@@ -18,68 +19,7 @@ namespace tk {
 
 namespace {
 
-class SvgPicture final : public RasterPicture {
-public:
-    SvgPicture(GObjectPtr<RsvgHandle> handle, Vec2 size, std::string key)
-        : handle_(std::move(handle)), size_(size), key_(std::move(key)) {}
-
-    Vec2 Size() const override { return size_; }
-    const std::string& CacheKey() const override { return key_; }
-
-    SurfacePtr Rasterize(int width, int height, bool flipX, bool flipY) const override {
-        SurfacePtr surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height));
-        if (cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS)
-            return nullptr;
-        {
-            const CairoPtr cr(cairo_create(surface.get()));
-            MirrorTransform(cr.get(), width, height, flipX, flipY);
-            cairo_scale(cr.get(), width, height);
-            Render(cr.get());
-        }
-        return surface;
-    }
-
-    void DrawDirect(cairo_t* cr) const override { Render(cr); }
-
-private:
-    // Renders the document stretched over the unit square of the current transform.
-    void Render(cairo_t* cr) const {
-        cairo_save(cr);
-        cairo_scale(cr, 1.0 / size_.x, 1.0 / size_.y);
-        const RsvgRectangle viewport{0, 0, size_.x, size_.y};
-        GError* raw = nullptr;
-        const bool rendered = rsvg_handle_render_document(handle_.get(), cr, &viewport, &raw);
-        const GErrorPtr error(raw);
-        if (!rendered && !warned_) {
-            eng::LogWarning(fmt::format("Picture {}: cannot render: {}", key_, error ? error->message : "?"));
-            warned_ = true;
-        }
-        cairo_restore(cr);
-    }
-
-    GObjectPtr<RsvgHandle> handle_;
-    Vec2 size_;
-    std::string key_;
-    mutable bool warned_ = false;
-};
-
-class PngPicture final : public RasterPicture {
-public:
-    PngPicture(SurfacePtr surface, std::string key) : surface_(std::move(surface)), key_(std::move(key)) {
-        size_ = {static_cast<float>(cairo_image_surface_get_width(surface_.get())),
-                 static_cast<float>(cairo_image_surface_get_height(surface_.get()))};
-    }
-    Vec2 Size() const override { return size_; }
-    const std::string& CacheKey() const override { return key_; }
-    SurfacePtr Rasterize(int width, int height, bool flipX, bool flipY) const override {
-        return ScaleSurface(surface_.get(), width, height, flipX, flipY);
-    }
-
-private:
-    SurfacePtr surface_;
-    Vec2 size_;
-    std::string key_;
-};
+using SvgHandlePtr = GObjectPtr<RsvgHandle>;
 
 // The largest SVG file read: the largest shipped part is 8 KB, and the whole file is held in
 // memory while librsvg reads it.
@@ -108,15 +48,16 @@ std::optional<std::string> ReadBounded(const std::filesystem::path& path, std::u
     return bytes;
 }
 
-std::shared_ptr<const Picture> LoadSvg(const std::filesystem::path& path, const std::string& key) {
+// Parses an SVG file. A part is read from its bytes alone, with no location to resolve
+// references against: librsvg then loads nothing an SVG names (images, style sheets, included
+// text), neither a file of the user's nor anything from the network. A part shows only what it
+// holds.
+SvgHandlePtr OpenSvg(const std::filesystem::path& path) {
     const std::optional<std::string> bytes = ReadBounded(path, MaxSvgBytes);
     if (!bytes)
         return nullptr;
     GError* raw = nullptr;
-    // A part is read from its bytes alone, with no location to resolve references against:
-    // librsvg then loads nothing an SVG names (images, style sheets, included text), neither a
-    // file of the user's nor anything from the network. A part shows only what it holds.
-    GObjectPtr<RsvgHandle> handle(
+    SvgHandlePtr handle(
         rsvg_handle_new_from_data(reinterpret_cast<const guint8*>(bytes->data()), bytes->size(), &raw));
     const GErrorPtr error(raw);
     if (!handle) {
@@ -125,6 +66,156 @@ std::shared_ptr<const Picture> LoadSvg(const std::filesystem::path& path, const 
         return nullptr;
     }
     rsvg_handle_set_dpi(handle.get(), 96);
+    return handle;
+}
+
+// Styles that differ in nothing but their colour values set the same properties of the same
+// classes. librsvg adds every style sheet given to a document to those given before, so a
+// document restyled by such styles in turn always shows the last: one parsed document serves
+// all of them, and only the first needs the file parsed.
+std::string StyleShape(std::string_view style) {
+    std::string shape(style);
+    for (std::size_t at = shape.find('#'); at != std::string::npos; at = shape.find('#', at + 1)) {
+        std::size_t end = at + 1;
+        while (end < shape.size() && std::isxdigit(static_cast<unsigned char>(shape[end])))
+            ++end;
+        shape.erase(at + 1, end - at - 1);
+    }
+    return shape;
+}
+
+class SvgPicture final : public RasterPicture {
+public:
+    SvgPicture(SvgHandlePtr handle, std::filesystem::path path, Vec2 size, std::string key)
+        : handle_(std::move(handle)), path_(std::move(path)), size_(size), key_(std::move(key)) {}
+
+    Vec2 Size() const override { return size_; }
+    const std::string& CacheKey() const override { return key_; }
+
+    SurfacePtr Rasterize(int width, int height, bool flipX, bool flipY) const override {
+        return RasterizeStyled(width, height, flipX, flipY, {});
+    }
+    void DrawDirect(cairo_t* cr) const override { Render(cr, {}); }
+
+    // The document drawn with a style sheet laid over its own (see LoadPictureFile).
+    SurfacePtr RasterizeStyled(int width, int height, bool flipX, bool flipY, std::string_view style) const {
+        SurfacePtr surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height));
+        if (cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS)
+            return nullptr;
+        {
+            const CairoPtr cr(cairo_create(surface.get()));
+            MirrorTransform(cr.get(), width, height, flipX, flipY);
+            cairo_scale(cr.get(), width, height);
+            Render(cr.get(), style);
+        }
+        return surface;
+    }
+
+    // Renders the document, with a style sheet laid over its own when one is given, stretched
+    // over the unit square of the current transform.
+    void Render(cairo_t* cr, std::string_view style) const {
+        RsvgHandle* handle = style.empty() ? handle_.get() : Styled(style);
+        if (handle == nullptr)
+            return;
+        cairo_save(cr);
+        cairo_scale(cr, 1.0 / size_.x, 1.0 / size_.y);
+        const RsvgRectangle viewport{0, 0, size_.x, size_.y};
+        GError* raw = nullptr;
+        const bool rendered = rsvg_handle_render_document(handle, cr, &viewport, &raw);
+        const GErrorPtr error(raw);
+        if (!rendered && !warned_) {
+            eng::LogWarning(fmt::format("Picture {}: cannot render: {}", key_, error ? error->message : "?"));
+            warned_ = true;
+        }
+        cairo_restore(cr);
+    }
+
+private:
+    // A document parsed for styles of one shape, and the style sheets laid over it so far.
+    struct StyledDocument {
+        SvgHandlePtr handle;
+        std::string applied;
+        int sheets = 0;
+    };
+    // Style sheets a document keeps before it is parsed afresh: each one added makes styling
+    // a little slower.
+    static constexpr int MaxSheets = 16;
+
+    RsvgHandle* Styled(std::string_view style) const {
+        StyledDocument& doc = styled_[StyleShape(style)];
+        if (doc.applied == style && doc.handle)
+            return doc.handle.get();
+        if (!doc.handle || doc.sheets >= MaxSheets) {
+            doc.handle = OpenSvg(path_);
+            doc.sheets = 0;
+            if (!doc.handle)
+                return handle_.get();
+        }
+        GError* raw = nullptr;
+        const bool applied = rsvg_handle_set_stylesheet(
+            doc.handle.get(), reinterpret_cast<const guint8*>(style.data()), style.size(), &raw);
+        const GErrorPtr error(raw);
+        if (!applied) {
+            // The picture still shows, in its own colours.
+            eng::LogWarning(
+                fmt::format("Picture {}: style sheet not applied: {}", key_, error ? error->message : "?"));
+            return handle_.get();
+        }
+        doc.applied = std::string(style);
+        ++doc.sheets;
+        return doc.handle.get();
+    }
+
+    SvgHandlePtr handle_;
+    std::filesystem::path path_;
+    Vec2 size_;
+    std::string key_;
+    mutable std::map<std::string, StyledDocument, std::less<>> styled_;
+    mutable bool warned_ = false;
+};
+
+// An SVG picture seen through a style sheet: the same document, drawn in other colours, with
+// a cache key of its own so that its rasters never mix with the original's.
+class RestyledSvgPicture final : public RasterPicture {
+public:
+    RestyledSvgPicture(std::shared_ptr<const SvgPicture> base, std::string style, std::string key)
+        : base_(std::move(base)), style_(std::move(style)), key_(std::move(key)) {}
+
+    Vec2 Size() const override { return base_->Size(); }
+    const std::string& CacheKey() const override { return key_; }
+    SurfacePtr Rasterize(int width, int height, bool flipX, bool flipY) const override {
+        return base_->RasterizeStyled(width, height, flipX, flipY, style_);
+    }
+    void DrawDirect(cairo_t* cr) const override { base_->Render(cr, style_); }
+
+private:
+    std::shared_ptr<const SvgPicture> base_;
+    std::string style_;
+    std::string key_;
+};
+
+class PngPicture final : public RasterPicture {
+public:
+    PngPicture(SurfacePtr surface, std::string key) : surface_(std::move(surface)), key_(std::move(key)) {
+        size_ = {static_cast<float>(cairo_image_surface_get_width(surface_.get())),
+                 static_cast<float>(cairo_image_surface_get_height(surface_.get()))};
+    }
+    Vec2 Size() const override { return size_; }
+    const std::string& CacheKey() const override { return key_; }
+    SurfacePtr Rasterize(int width, int height, bool flipX, bool flipY) const override {
+        return ScaleSurface(surface_.get(), width, height, flipX, flipY);
+    }
+
+private:
+    SurfacePtr surface_;
+    Vec2 size_;
+    std::string key_;
+};
+
+std::shared_ptr<const Picture> LoadSvg(const std::filesystem::path& path, const std::string& key) {
+    SvgHandlePtr handle = OpenSvg(path);
+    if (!handle)
+        return nullptr;
     double w = 0, h = 0;
     if (!rsvg_handle_get_intrinsic_size_in_pixels(handle.get(), &w, &h) || w <= 0 || h <= 0) {
         gboolean hasWidth = FALSE, hasHeight = FALSE, hasViewBox = FALSE;
@@ -145,8 +236,8 @@ std::shared_ptr<const Picture> LoadSvg(const std::filesystem::path& path, const 
                                   path.string(), w, h, MaxSvgSide));
         return nullptr;
     }
-    return std::make_shared<SvgPicture>(std::move(handle), Vec2{static_cast<float>(w), static_cast<float>(h)},
-                                        key);
+    return std::make_shared<SvgPicture>(std::move(handle), path,
+                                        Vec2{static_cast<float>(w), static_cast<float>(h)}, key);
 }
 
 std::shared_ptr<const Picture> LoadPng(const std::filesystem::path& path, const std::string& key) {
@@ -170,27 +261,39 @@ bool HasPngSignature(const std::filesystem::path& path) {
 
 } // namespace
 
-std::shared_ptr<const Picture> LoadPictureFile(const std::string& path) {
+std::shared_ptr<const Picture> LoadPictureFile(const std::string& path, std::string_view style) {
     // Elements of the same item share one picture and with it its rasters.
-    static std::map<std::string, std::weak_ptr<const Picture>> loaded;
+    static std::map<std::string, std::weak_ptr<const Picture>, std::less<>> loaded;
     std::error_code ec;
     std::filesystem::path file = std::filesystem::weakly_canonical(path, ec);
     if (ec)
         file = path;
-    const std::string key = "file:" + file.string();
+    std::string key = "file:" + file.string();
+    if (!style.empty())
+        key.append("|style:").append(style);
     if (auto it = loaded.find(key); it != loaded.end())
         if (auto picture = it->second.lock())
             return picture;
 
-    if (!std::filesystem::is_regular_file(file, ec)) {
-        eng::LogError(fmt::format("Picture {}: no such file", path));
-        return nullptr;
+    std::shared_ptr<const Picture> picture;
+    if (!style.empty()) {
+        // A restyled SVG shares the parsed document of the plain one; a PNG has no style.
+        std::shared_ptr<const Picture> plain = LoadPictureFile(path);
+        auto svg = std::dynamic_pointer_cast<const SvgPicture>(plain);
+        if (!svg)
+            return plain;
+        picture = std::make_shared<RestyledSvgPicture>(std::move(svg), std::string(style), key);
+    } else {
+        if (!std::filesystem::is_regular_file(file, ec)) {
+            eng::LogError(fmt::format("Picture {}: no such file", path));
+            return nullptr;
+        }
+        std::string ext = file.extension().string();
+        std::transform(ext.begin(), ext.end(), ext.begin(),
+                       [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+        picture = ext == ".png" || (ext != ".svg" && HasPngSignature(file)) ? LoadPng(file, key)
+                                                                            : LoadSvg(file, key);
     }
-    std::string ext = file.extension().string();
-    std::transform(ext.begin(), ext.end(), ext.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    std::shared_ptr<const Picture> picture =
-        ext == ".png" || (ext != ".svg" && HasPngSignature(file)) ? LoadPng(file, key) : LoadSvg(file, key);
     if (picture) {
         std::erase_if(loaded, [](const auto& entry) { return entry.second.expired(); });
         loaded[key] = picture;

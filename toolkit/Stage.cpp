@@ -1,9 +1,11 @@
 #include "toolkit/Stage.h"
 
 #include "toolkit/Button.h"
+#include "toolkit/Image.h"
 #include "toolkit/List.h"
 #include "toolkit/Painter.h"
 #include "toolkit/PinchGesture.h"
+#include "toolkit/Shape.h"
 
 #include <algorithm>
 
@@ -58,7 +60,86 @@ const Element* ClickOwner(const Element* target) {
     return target;
 }
 
-void PaintElement(const Element& element, Painter& painter, std::uint32_t mask, int inheritedLayer) {
+// The part of the screen that an element's painting can reach, in the element's coordinates;
+// unknown below a rotation, where it is no rectangle any more. Solid while nothing above the
+// element makes what it paints translucent.
+struct VisibleArea {
+    Rect rect;
+    bool known = false;
+    bool solid = true;
+};
+
+VisibleArea InElement(const VisibleArea& outside, const Element& element) {
+    const Affine t = element.LocalTransform();
+    if (!outside.known || t.b != 0 || t.c != 0 || t.a == 0 || t.d == 0)
+        return {};
+    float x0 = (outside.rect.x - t.tx) / t.a, x1 = (outside.rect.x + outside.rect.width - t.tx) / t.a;
+    float y0 = (outside.rect.y - t.ty) / t.d, y1 = (outside.rect.y + outside.rect.height - t.ty) / t.d;
+    if (x1 < x0)
+        std::swap(x0, x1);
+    if (y1 < y0)
+        std::swap(y0, y1);
+    return {{x0, y0, x1 - x0, y1 - y0}, true, outside.solid && element.Alpha() >= 1};
+}
+
+// Children of a component deep enough to find a window's backdrop below the window.
+constexpr int CoverDepth = 2;
+
+// True when painting `element` covers `outside` (in its parent's coordinates) in fully opaque
+// colour on a layer the camera draws: a plain rectangle shape, a picture known to be opaque, or
+// a component with such a child. What lies beneath need not be painted then.
+bool CoversOpaquely(const Element& element, const VisibleArea& outside, std::uint32_t mask,
+                    int inheritedLayer, int depth) {
+    if (!element.Visible() || element.Alpha() < 1 || element.Grayed())
+        return false;
+    const VisibleArea area = InElement(outside, element);
+    if (!area.known)
+        return false;
+    const int layer = element.RenderLayer() != InheritLayer ? element.RenderLayer() : inheritedLayer;
+    const Rect& r = area.rect;
+    const bool inside =
+        r.x >= 0 && r.y >= 0 && r.x + r.width <= element.Width() && r.y + r.height <= element.Height();
+    if (const auto* shape = dynamic_cast<const Shape*>(&element))
+        return ((mask >> layer) & 1u) && inside && shape->Kind() == ShapeKind::Rect &&
+               shape->FillColor().a >= 1;
+    if (const auto* image = dynamic_cast<const Image*>(&element))
+        return ((mask >> layer) & 1u) && inside && image->GetPicture() && image->GetPicture()->KnownOpaque();
+    const Component* component = element.AsComponent();
+    // A component that clips its children covers no more than its own box.
+    if (component == nullptr || depth >= CoverDepth || (component->ClipsChildren() && !inside))
+        return false;
+    for (int i = component->NumChildren() - 1; i >= 0; --i)
+        if (CoversOpaquely(*component->ChildAt(i), area, mask, layer, depth + 1))
+            return true;
+    return false;
+}
+
+Rect Intersection(const Rect& a, const Rect& b) {
+    const float x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
+    const float x1 = std::min(a.x + a.width, b.x + b.width), y1 = std::min(a.y + a.height, b.y + b.height);
+    return {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
+}
+
+void PaintElement(const Element& element, Painter& painter, std::uint32_t mask, int inheritedLayer,
+                  const VisibleArea& outside);
+
+// Paints the children of a component back to front. A child that covers the screen hides the
+// ones beneath it (a window over others): they are not painted, so neither their time nor
+// their rasters are spent.
+void PaintChildren(const Component& component, Painter& painter, std::uint32_t mask, int layer,
+                   const VisibleArea& area) {
+    int first = 0;
+    for (int i = component.NumChildren() - 1; i > 0 && area.known && area.solid; --i)
+        if (CoversOpaquely(*component.ChildAt(i), area, mask, layer, 0)) {
+            first = i;
+            break;
+        }
+    for (int i = first; i < component.NumChildren(); ++i)
+        PaintElement(*component.ChildAt(i), painter, mask, layer, area);
+}
+
+void PaintElement(const Element& element, Painter& painter, std::uint32_t mask, int inheritedLayer,
+                  const VisibleArea& outside) {
     if (!element.Visible() || element.Alpha() <= 0)
         return;
     const int layer = element.RenderLayer() != InheritLayer ? element.RenderLayer() : inheritedLayer;
@@ -71,10 +152,13 @@ void PaintElement(const Element& element, Painter& painter, std::uint32_t mask, 
     if ((mask >> layer) & 1u)
         element.Paint(painter);
     if (const Component* component = element.AsComponent()) {
-        if (component->ClipsChildren())
+        VisibleArea area = InElement(outside, element);
+        if (component->ClipsChildren()) {
             painter.ClipRect({0, 0, element.Width(), element.Height()});
-        for (int i = 0; i < component->NumChildren(); ++i)
-            PaintElement(*component->ChildAt(i), painter, mask, layer);
+            if (area.known)
+                area.rect = Intersection(area.rect, {0, 0, element.Width(), element.Height()});
+        }
+        PaintChildren(*component, painter, mask, layer, area);
     }
     painter.Restore();
 }
@@ -364,8 +448,34 @@ void Stage::Update(double seconds) {
 void Stage::Paint(Painter& painter, std::uint32_t layerMask) const {
     TreeWalk walk;
     const Component& root = *root_;
+    // The root is the screen, so its children see the whole screen in root coordinates.
+    PaintChildren(root, painter, layerMask, defaultLayer_, {{0, 0, root.Width(), root.Height()}, true});
+}
+
+namespace {
+
+// True when a shown element of the subtree lies on one of the layers of the mask.
+bool ShowsOnLayers(const Element& element, std::uint32_t mask, int inheritedLayer) {
+    if (!element.Visible() || element.Alpha() <= 0)
+        return false;
+    const int layer = element.RenderLayer() != InheritLayer ? element.RenderLayer() : inheritedLayer;
+    if ((mask >> layer) & 1u)
+        return true;
+    if (const Component* component = element.AsComponent())
+        for (int i = 0; i < component->NumChildren(); ++i)
+            if (ShowsOnLayers(*component->ChildAt(i), mask, layer))
+                return true;
+    return false;
+}
+
+} // namespace
+
+bool Stage::ShowsOnLayers(std::uint32_t layerMask) const {
+    const Component& root = *root_;
     for (int i = 0; i < root.NumChildren(); ++i)
-        PaintElement(*root.ChildAt(i), painter, layerMask, defaultLayer_);
+        if (tk::ShowsOnLayers(*root.ChildAt(i), layerMask, defaultLayer_))
+            return true;
+    return false;
 }
 
 void Stage::SetDetach(std::function<void()> detach) {

@@ -104,6 +104,8 @@ public:
 
     /// Paints every visible element whose render layer is in the mask (bit n for layer n).
     void Paint(Painter& painter, std::uint32_t layerMask) const;
+    /// True when some shown element lies on a layer of the mask (Paint would draw something).
+    bool ShowsOnLayers(std::uint32_t layerMask) const;
     /// True when something that is drawn changed since ClearDirty.
     bool IsDirty() const { return dirty_; }
     void ClearDirty() { dirty_ = false; }

@@ -5,6 +5,7 @@
 #include "toolkit/CairoPainter.h"
 
 #include <cstdint>
+#include <vector>
 
 namespace tk {
 
@@ -38,11 +39,15 @@ public:
     const CairoPainter::Stats& LastStats() const { return lastStats_; }
 
 private:
+    // Whether the camera's last picture had nothing on it.
+    bool DrewEmpty(const eng::Camera& camera) const;
+
     Stage& stage_;
     PictureCache& cache_;
     Fonts& fonts_;
     std::uint64_t draws_ = 0;
     CairoPainter::Stats lastStats_;
+    std::vector<const eng::Camera*> emptyCameras_;
 };
 
 /// The two cameras of the app: the UI camera draws layers 4 and 5 onto the screen over an

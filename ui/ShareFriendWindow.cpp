@@ -3,6 +3,8 @@
 #include "core/Msg.h"
 #include "data/LocalisedText.h"
 #include "toolkit/Component.h"
+#include "toolkit/Image.h"
+#include "ui/ShaderUtils.h"
 
 namespace mivo {
 
@@ -11,8 +13,11 @@ bool ShareFriendWindow::OnOpen() {
     shareBtn_ = tk::Ref<tk::Button>(Child<tk::Button>("_ShareBtn"));
     descLab1_ = tk::Ref<tk::Element>(Child("_DescLab1"));
     descLab2_ = tk::Ref<tk::Element>(Child("_DescLab2"));
-    if (tk::Button* share = shareBtn_.Get())
+    if (tk::Button* share = shareBtn_.Get()) {
         Listen(share->onClick, [this](tk::EventContext&) { OnShareBtn(); });
+        ShaderUtils::SetFlash(share->GetChild<tk::Image>("bgimg"), ShineAngle, ShineWidth, ShineLoopTime,
+                              ShineInterval);
+    }
     return UIBase::OnOpen();
 }
 

@@ -302,19 +302,30 @@ void UIBase::RefashCoin(int value) {
     coin->SetTitle(std::to_string(value));
     const bool pulse = value < CoinNum_ || (value > CoinNum_ && value - CoinNum_ <= 9);
     tk::Image* icon = CoinIcon_.Get();
-    tk::Stage* stage = GetStage();
-    if (pulse && icon != nullptr && stage != nullptr) {
-        tk::Tweener& tweens = stage->Tweens();
-        tweens.Kill(icon);
-        tk::Ref<tk::Image> ref(icon);
-        tweens.ScaleTo(*icon, {PulseScale, PulseScale}, PulseSeconds)
-            .SetEase(tk::Ease::Linear)
-            .OnComplete([ref, &tweens] {
-                if (tk::Image* target = ref.Get())
-                    tweens.ScaleTo(*target, {1, 1}, PulseSeconds).SetEase(tk::Ease::Linear);
-            });
+    if (pulse && icon != nullptr) {
+        if (tk::Stage* stage = icon->GetStage())
+            stage->Tweens().Kill(icon);
+        PulseIcon(*icon);
     }
     CoinNum_ = value;
+}
+
+void UIBase::PulseIcon(tk::Image& icon, std::function<void()> done) {
+    tk::Stage* stage = icon.GetStage();
+    if (stage == nullptr)
+        return;
+    tk::Tweener& tweens = stage->Tweens();
+    tk::Ref<tk::Image> ref(&icon);
+    tweens.ScaleTo(icon, {PulseScale, PulseScale}, PulseSeconds)
+        .SetEase(tk::Ease::Linear)
+        .OnComplete([ref, &tweens, done = std::move(done)] {
+            tk::Image* target = ref.Get();
+            if (target == nullptr)
+                return;
+            auto back = tweens.ScaleTo(*target, {1, 1}, PulseSeconds).SetEase(tk::Ease::Linear);
+            if (done)
+                back.OnComplete(done);
+        });
 }
 
 bool UIBase::OnOpen() {

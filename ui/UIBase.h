@@ -12,6 +12,7 @@
 #include "ui/IUI.h"
 
 #include <cstdint>
+#include <functional>
 #include <initializer_list>
 #include <memory>
 #include <string>
@@ -115,6 +116,9 @@ public:
     void SetTitleFormat(std::string_view pattern, std::initializer_list<std::string> strings);
     /// Asks for the shop.
     void OpenShop();
+    /// The coin icon's pulse: scaled to 1.8 over 0.1 s and back to 1 over 0.1 s, both linear;
+    /// `done` runs when it is back (not when the icon went first).
+    static void PulseIcon(tk::Image& icon, std::function<void()> done = {});
 
     /// Wraps a callback so that it does nothing once this window object is destroyed.
     template <class F> auto Guard(F fn) const { return lifetime_.Guard(std::move(fn)); }

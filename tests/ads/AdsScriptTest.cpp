@@ -4,27 +4,21 @@
 // dialog, and the notice lives on the stage outside every window, so those two are played in
 // this process, the test acting and looking between parts of a script.
 
-#include "app/AppRuntime.h"
-#include "app/ScriptParser.h"
 #include "app/ScriptRunner.h"
 #include "core/Msg.h"
 #include "core/MsgID.h"
 #include "engine/KeyValueStore.h"
-#include "engine/Player.h"
 #include "engine/PngCodec.h"
-#include "engine/Random.h"
-#include "engine/RenderTarget.h"
 #include "sdk/AdOverlayStage.h"
+#include "tests/support/LiveApp.h"
 #include "tests/support/ScriptRun.h"
 #include "toolkit/Component.h"
 #include "toolkit/Stage.h"
 
 #include <filesystem>
-#include <functional>
 #include <gtest/gtest.h>
 #include <memory>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -44,70 +38,7 @@ std::optional<std::string> StoredText(const fs::path& data, const std::string& k
     return text;
 }
 
-// The app in this process on a stepped clock, played by parts of a script in turn so that a
-// test can act and look between them.
-class LiveApp final : public ScriptHost {
-public:
-    explicit LiveApp(const test::ScriptRun& folders) {
-        AppConfig config;
-        config.dataDir = folders.Data();
-        config.albumDir = folders.Album();
-        config.audio = eng::AudioOutput::Silent;
-        eng::Random::InitState(1);
-        runtime_ = std::make_unique<AppRuntime>(config, std::make_unique<eng::ManualClock>());
-        shots_ = folders.Shots();
-    }
-
-    AppRuntime& Runtime() override { return *runtime_; }
-    void Frame(std::chrono::milliseconds step) override { runtime_->Step(step); }
-    eng::Texture Shot() override { return eng::RenderTarget::Screen().ToTexture(); }
-
-    // Plays a part of a script; its exit status, the reasons on Err().
-    int Play(std::string_view text) {
-        const ParsedScript script = ParseScript(text);
-        if (!script.Ok()) {
-            for (const ScriptError& error : script.errors)
-                err_ << "line " << error.line << ": " << error.message << "\n";
-            return ScriptUnusable;
-        }
-        ScriptRunOptions options;
-        options.scriptName = "part" + std::to_string(++parts_) + ".mivo";
-        options.shotsDir = shots_;
-        std::ostringstream out;
-        ScriptRunner runner(*this, options, out, err_);
-        return runner.Run(script.commands);
-    }
-
-    std::string Err() const { return err_.str(); }
-
-    // Runs frames of 16 ms until `done` holds, at most `limit` of them; whether it came to hold.
-    bool FramesUntil(const std::function<bool()>& done, int limit) {
-        for (int i = 0; i < limit && !done(); ++i)
-            Frame(std::chrono::milliseconds(16));
-        return done();
-    }
-
-    // The first element shown on the stage, windows and notices alike, whose text is `text`.
-    const tk::Element* ShownText(const std::string& text) const {
-        std::function<const tk::Element*(const tk::Element&)> find =
-            [&](const tk::Element& e) -> const tk::Element* {
-            if (IsShownToUser(e) && e.ShownText() == text)
-                return &e;
-            if (const tk::Component* c = e.AsComponent())
-                for (int i = 0; i < c->NumChildren(); ++i)
-                    if (const tk::Element* hit = find(*c->ChildAt(i)))
-                        return hit;
-            return nullptr;
-        };
-        return find(runtime_->Stage().Root());
-    }
-
-private:
-    std::unique_ptr<AppRuntime> runtime_;
-    fs::path shots_;
-    std::ostringstream err_;
-    int parts_ = 0;
-};
+using test::LiveApp;
 
 TEST(AdsScript, AWatchedVideoUnlocksALockedPartForGoodOnceItsDialogIsClosed) {
     test::ScriptRun run;
@@ -121,12 +52,12 @@ TEST(AdsScript, AWatchedVideoUnlocksALockedPartForGoodOnceItsDialogIsClosed) {
                                              "tap MainWnd/_MaleBtn\n"
                                              "wait-window GameWnd\n"
                                              "wait 500\n"
-                                             "expect-hidden GameWnd/_Bottom/_List/#12/lock\n"
-                                             "expect-visible GameWnd/_Bottom/_List/#13/lock\n"
-                                             "tap GameWnd/_Bottom/_List/#12\n"
+                                             "expect-hidden GameWnd/_Bottom/_List/#6/lock\n"
+                                             "expect-visible GameWnd/_Bottom/_List/#7/lock\n"
+                                             "tap GameWnd/_Bottom/_List/#6\n"
                                              "wait 100\n"
                                              "expect-window GameWnd\n"
-                                             "expect-visible GameWnd/_Bottom/_List/#12/ring\n",
+                                             "expect-visible GameWnd/_Bottom/_List/#6/ring\n",
                                              "restart.mivo");
     EXPECT_EQ(run.RunBinary(restart), 0) << run.Out() << run.Err();
 }
@@ -170,7 +101,7 @@ TEST(AdsScript, WithoutAdsTappingALockedPartTellsTheUserInTheirLanguage) {
                   0)
             << app.Err();
         EXPECT_EQ(app.ShownText(c.notice), nullptr) << "no notice before the tap";
-        ASSERT_EQ(app.Play("tap GameWnd/_Bottom/_List/#12\n"), 0) << app.Err();
+        ASSERT_EQ(app.Play("tap GameWnd/_Bottom/_List/#6\n"), 0) << app.Err();
         const auto shown = [&] { return app.ShownText(c.notice) != nullptr; };
         EXPECT_TRUE(app.FramesUntil(shown, 1)) << "the notice shows by the frame after the tap";
         // The notice rises and fades by itself, within four seconds.

@@ -34,12 +34,12 @@ TEST_F(EvenListentTest, StartsANewMaleFaceAndASavedFemaleFace) {
     world.Frames(30);
 
     auto saved = std::make_shared<SaveInfo>(0);
-    saved->Info_[0] = SubInfo("F.Hair_55", 0, 14, 1);
+    saved->Info_[0] = SubInfo("F.Hair_56", 0, 14, 1);
     GameParams::SaveInfos_ = {std::make_shared<SaveInfo>(1), std::make_shared<SaveInfo>(1), saved};
     Msg::Send(MsgID::StartPinlo, 0, 2);
     world.Frames(20);
     EXPECT_EQ(GameParams::CurSaveInfo_, saved);
-    EXPECT_EQ(module.GameWnd_()->Layer(13)->GetName(), "F.Hair_55");
+    EXPECT_EQ(module.GameWnd_()->Layer(13)->GetName(), "F.Hair_56");
 }
 
 TEST_F(EvenListentTest, ClosingEmptiesTheHistoryAndReopensTheMainWindowOnceTheEditorIsGone) {

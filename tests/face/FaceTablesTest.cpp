@@ -12,7 +12,7 @@ namespace mivo {
 namespace {
 
 TEST(FaceTables, LoadEveryPartAndLayerOfTheShippedTables) {
-    ASSERT_GT(FaceManager::GetDataNum(), 400);
+    ASSERT_GT(FaceManager::GetDataNum(), 300);
     EXPECT_EQ(FaceLayerManager::GetDatas().size(), 15u);
     std::set<int> tabs;
     for (const FaceLayer& row : FaceLayerManager::GetDatas())

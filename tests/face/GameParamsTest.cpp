@@ -157,7 +157,8 @@ TEST_F(GameParamsTest, SavingStoresTheListAndAThumbnailAndSavesAReopenedFaceInPl
     std::vector<std::string> members;
     for (const auto& [key, value] : face.items())
         members.push_back(key);
-    EXPECT_EQ(members, (std::vector<std::string>{"_Info", "_Time", "_TimeNum", "_OrderNumber", "_Sex"}));
+    EXPECT_EQ(members,
+              (std::vector<std::string>{"_Info", "_Time", "_TimeNum", "_OrderNumber", "_Sex", "_Colors"}));
     EXPECT_EQ(face["_Info"][0]["_Names"], "Face_5");
     EXPECT_DOUBLE_EQ(face["_Info"][0]["_Size"].get<double>(), 0.5);
     EXPECT_EQ(face["_Sex"], 1);
@@ -185,8 +186,7 @@ TEST_F(GameParamsTest, ReadsStoredFacesWithWholeOrFractionalNumbers) {
         GameParams::SaveInfosKey,
         R"({"target":[{"_Info":[{"_Names":"Eye_2","_X":4,"_Y":-2.5,"_Size":1}],)"
         R"("_Time":"2026-01-02 03 04 05","_TimeNum":1767000000.0,"_OrderNumber":1766000000,"_Sex":0}]})");
-    engine.Store().SetString(GameParams::UnlocksKey,
-                             R"({"keys":["Eye_20","Hat_9","Nose_3"],"values":[1,1]})");
+    engine.Store().SetString(GameParams::UnlocksKey, R"({"keys":["Eye_7","Hat_9","Nose_3"],"values":[1,1]})");
     GameParams::Init();
     ASSERT_EQ(GameParams::SaveInfos_.size(), 1u);
     const SaveInfo& face = *GameParams::SaveInfos_[0];
@@ -200,7 +200,26 @@ TEST_F(GameParamsTest, ReadsStoredFacesWithWholeOrFractionalNumbers) {
 
     GameParams::Unlocks_["Mouth_4"] = 1;
     GameParams::SaveUnlock();
-    EXPECT_EQ(Stored(GameParams::UnlocksKey), R"({"keys":["Eye_20","Hat_9","Mouth_4"],"values":[1,1,1]})");
+    EXPECT_EQ(Stored(GameParams::UnlocksKey), R"({"keys":["Eye_7","Hat_9","Mouth_4"],"values":[1,1,1]})");
+}
+
+TEST_F(GameParamsTest, FacesStoredBeforeColoursReadUnderTheNamesAndColoursOfNow) {
+    engine.Store().SetString(
+        GameParams::SaveInfosKey,
+        R"({"target":[{"_Info":[{"_Names":"Face_7","_X":0,"_Y":-35,"_Size":1}],)"
+        R"("_Time":"","_TimeNum":2,"_OrderNumber":2,"_Sex":1},)"
+        R"({"_Info":[{"_Names":"Face_1","_X":0,"_Y":-35,"_Size":1}],)"
+        R"("_Time":"","_TimeNum":1,"_OrderNumber":1,"_Sex":1,"_Colors":{"hair":"#c2432b"}}]})");
+    engine.Store().SetString(GameParams::UnlocksKey, R"({"keys":["Face_9"],"values":[1]})");
+    GameParams::Init();
+    ASSERT_EQ(GameParams::SaveInfos_.size(), 2u);
+    EXPECT_EQ(GameParams::SaveInfos_[0]->Info_.front().Names_, "Face_1");
+    EXPECT_EQ(GameParams::SaveInfos_[0]->Colors_.Get("skin"), "#dea476");
+    EXPECT_EQ(GameParams::SaveInfos_[1]->Colors_.All().size(), 1u)
+        << "a face saved with colours is read as it is";
+    EXPECT_TRUE(GameParams::IsUnlocked("Face_9"));
+    EXPECT_TRUE(GameParams::IsUnlocked("Face_1"));
+    EXPECT_TRUE(DataFiles("unreadable").empty());
 }
 
 TEST_F(GameParamsTest, ASaveIsLabelledInLocalTimeOnTheTwentyFourHourClockAndOldLabelsStayAsTheyAre) {

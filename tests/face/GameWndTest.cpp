@@ -9,8 +9,10 @@
 #include "data/MutilLge.h"
 #include "engine/PngCodec.h"
 #include "face/BuyOkWnd.h"
+#include "face/FaceColorManager.h"
 #include "face/FaceLayerManager.h"
 #include "face/FaceManager.h"
+#include "face/FaceStyle.h"
 #include "tests/face/EditorFixture.h"
 #include "tests/support/BusRecorder.h"
 #include "tests/support/FaultyDisk.h"
@@ -278,12 +280,12 @@ TEST_F(GameWndTest, AReopenedFaceShowsExactlyItsSavedPartsAndSkipsUnknownOnes) {
     auto saved = std::make_shared<SaveInfo>();
     saved->Sex_ = 0;
     saved->OrderNumber_ = 1700000000;
-    saved->Info_ = {SubInfo("Face_4", 2, -20, 1.1f), SubInfo("Eye_40", 10, 8, 0.9f),
-                    SubInfo("Gone_1", 0, 0, 1), SubInfo("Face_3", 0, 0, 1) /* a male part on a female face */,
-                    SubInfo("Hat_7", 0, -4, 1)};
+    saved->Info_ = {
+        SubInfo("Face_20", 2, -20, 1.1f), SubInfo("Eye_40", 10, 8, 0.9f), SubInfo("Gone_1", 0, 0, 1),
+        SubInfo("Face_19", 0, 0, 1) /* a male part on a female face */, SubInfo("Hat_7", 0, -4, 1)};
     GameParams::SaveInfos_ = {std::make_shared<SaveInfo>(1), std::make_shared<SaveInfo>(1), saved};
     Open(0, 2);
-    EXPECT_EQ(wnd->Layer(5)->GetName(), "Face_4");
+    EXPECT_EQ(wnd->Layer(5)->GetName(), "Face_20");
     EXPECT_EQ(wnd->Layer(5)->Box_->Position(), tk::Vec2(2, -20));
     EXPECT_FLOAT_EQ(wnd->Layer(5)->Scale_, 1.1f);
     EXPECT_EQ(wnd->Layer(10)->GetName(), "Eye_40");
@@ -294,8 +296,8 @@ TEST_F(GameWndTest, AReopenedFaceShowsExactlyItsSavedPartsAndSkipsUnknownOnes) {
         names.push_back(part.Names_);
     EXPECT_EQ(std::count(names.begin(), names.end(), "Gone_1"), 0)
         << "unknown parts are dropped at the next save";
-    EXPECT_EQ(std::count(names.begin(), names.end(), "Face_3"), 0);
-    EXPECT_EQ(std::count(names.begin(), names.end(), "Face_4"), 1);
+    EXPECT_EQ(std::count(names.begin(), names.end(), "Face_19"), 0);
+    EXPECT_EQ(std::count(names.begin(), names.end(), "Face_20"), 1);
     EXPECT_EQ(std::count(names.begin(), names.end(), "Hat_7"), 1);
     // Layers the face names nothing for show their first part, and a save records what is shown.
     for (const ListFaceLayer* layer : wnd->LayersInCreationOrder())
@@ -310,6 +312,108 @@ TEST_F(GameWndTest, AReopenedFaceShowsExactlyItsSavedPartsAndSkipsUnknownOnes) {
     ASSERT_EQ(order.size(), again.size());
     for (std::size_t i = 0; i < order.size(); ++i)
         EXPECT_EQ(FaceManager::GetSingleDataName(again[i].Names_)->FaceLayer_, order[i]);
+}
+
+TEST_F(GameWndTest, ATabWhosePartsTakeAColourRoleShowsItsSwatchesAboveTheParts) {
+    Open(1);
+    tk::List& swatches = *wnd->ColorList_;
+    const FaceColorRole* skin = FaceColorRoleManager::GetSingleDataName("skin");
+    ASSERT_NE(skin, nullptr);
+    EXPECT_TRUE(swatches.Visible());
+    EXPECT_EQ(swatches.NumItems(), static_cast<int>(Swatches(*skin).size()));
+    // Without a choice the current colour is the selected part's own: the default fair skin.
+    ASSERT_GE(swatches.SelectedIndex(), 0);
+    EXPECT_EQ(SwatchColor(*Swatches(*skin)[static_cast<std::size_t>(swatches.SelectedIndex())], *skin),
+              "#fad3b5");
+    EXPECT_GE(wnd->List_->Y(), swatches.Y() + swatches.Height()) << "the parts start below the swatches";
+
+    ChooseTab(TabOf(9)); // noses shade every skin alike and take no colour
+    EXPECT_FALSE(swatches.Visible());
+    EXPECT_LT(wnd->List_->Y(), swatches.Y() + swatches.Height()) << "the parts take the room";
+    ChooseTab(TabOf(4));
+    EXPECT_TRUE(swatches.Visible()) << "the ears take the skin too";
+    ChooseTab(TabOf(7));
+    EXPECT_FALSE(swatches.Visible()) << "no male mouth has lips to colour";
+}
+
+// The style sheet of a layer's picture and of the first part tile.
+std::string StyleOf(const ListFaceLayer& layer) {
+    return layer.Img1_ ? layer.Img1_->Style() : std::string("no picture");
+}
+
+TEST_F(GameWndTest, ASwatchRecoloursEveryPartOfItsRoleAtOnceAndIsAStepOfTheHistory) {
+    Open(1);
+    ListFaceLayer& face = *wnd->Layer(5);
+    face.SetXY_Scale(3, -30, 1.2f); // a placed part keeps its place through colour steps
+    world.touch.Tap(*world.Find(Wnd(), "_Bottom/_ColorList/#7"));
+    world.Frames(2);
+    const FaceColorRole& skin = *FaceColorRoleManager::GetSingleDataName("skin");
+    const std::string tone = SwatchColor(*Swatches(skin)[7], skin);
+    EXPECT_EQ(wnd->Colors().Get("skin"), tone);
+    const std::string style = LayerStyle(wnd->Colors(), 5);
+    EXPECT_NE(style.find(tone), std::string::npos);
+    for (int layer : {5, 4, 2})
+        EXPECT_EQ(StyleOf(*wnd->Layer(layer)), style) << layer;
+    EXPECT_EQ(StyleOf(*wnd->Layer(13)), "") << "the hair keeps its colour";
+    EXPECT_EQ(static_cast<tk::Button*>(Cell(0))->IconLoader()->Style(), style) << "the tiles show the tone";
+    EXPECT_EQ(wnd->ColorList_->SelectedIndex(), 7);
+    EXPECT_EQ(face.Box_->Position(), tk::Vec2(3, -30));
+    EXPECT_FLOAT_EQ(face.Scale_, 1.2f);
+
+    // A part choice after it, then back twice and forward once.
+    ChooseTab(TabOf(13));
+    TapCell(2);
+    world.touch.Tap(*wnd->BackBtn_);
+    EXPECT_EQ(wnd->Layer(13)->Select_, 0);
+    EXPECT_EQ(wnd->Colors().Get("skin"), tone);
+    world.touch.Tap(*wnd->BackBtn_);
+    EXPECT_EQ(wnd->ActiveTab(), 0) << "back shows the tab the colour was chosen on";
+    EXPECT_EQ(wnd->Colors().Get("skin"), std::nullopt);
+    EXPECT_EQ(StyleOf(face), "");
+    EXPECT_EQ(wnd->ColorList_->SelectedIndex(), 1);
+    EXPECT_EQ(face.Box_->Position(), tk::Vec2(3, -30)) << "undoing a colour leaves the part where it is";
+    EXPECT_TRUE(GameParams::IsZore());
+    world.touch.Tap(*wnd->ForwardBtn_);
+    EXPECT_EQ(StyleOf(*wnd->Layer(4)), style);
+
+    // Tapping the colour that shows already is no step.
+    const std::size_t steps = GameParams::Ctrls_.size();
+    world.touch.Tap(*world.Find(Wnd(), "_Bottom/_ColorList/#7"));
+    EXPECT_EQ(GameParams::Ctrls_.size(), steps);
+}
+
+TEST_F(GameWndTest, HairColourReachesTheBrowsAndBeardUntilTheBrowsGetTheirOwn) {
+    Open(1);
+    ChooseTab(TabOf(13));
+    world.touch.Tap(*world.Find(Wnd(), "_Bottom/_ColorList/#13"));
+    const std::string hair = StyleOf(*wnd->Layer(13));
+    EXPECT_NE(hair, "");
+    EXPECT_EQ(StyleOf(*wnd->Layer(1)), hair);
+    EXPECT_EQ(StyleOf(*wnd->Layer(11)), hair);
+    ChooseTab(TabOf(11));
+    EXPECT_EQ(wnd->ColorList_->SelectedIndex(), 13) << "the brows show the hair's colour as theirs";
+    world.touch.Tap(*world.Find(Wnd(), "_Bottom/_ColorList/#0"));
+    EXPECT_NE(StyleOf(*wnd->Layer(11)), hair);
+    EXPECT_EQ(StyleOf(*wnd->Layer(13)), hair);
+}
+
+TEST_F(GameWndTest, ChosenColoursAreSavedWithTheFaceAndComeBackWhenItIsReopened) {
+    Open(0);
+    world.touch.Tap(*world.Find(Wnd(), "_Bottom/_ColorList/#9"));
+    const FaceColors chosen = wnd->Colors();
+    wnd->MergeImg();
+    world.Frames(3);
+    ASSERT_EQ(GameParams::SaveInfos_.size(), 1u);
+    EXPECT_EQ(GameParams::SaveInfos_[0]->Colors_, chosen);
+    EXPECT_NE(world.engine.Store().GetString(GameParams::SaveInfosKey).value_or("").find(*chosen.Get("skin")),
+              std::string::npos);
+    wnd.reset();
+    world.Frames(2);
+
+    Open(0, 0);
+    EXPECT_EQ(wnd->Colors(), chosen);
+    EXPECT_EQ(StyleOf(*wnd->Layer(2)), LayerStyle(chosen, 2));
+    EXPECT_EQ(wnd->ColorList_->SelectedIndex(), 9);
 }
 
 TEST_F(GameWndTest, SwitchingToATabWithoutPinchStopsPinching) {
@@ -358,7 +462,9 @@ TEST_F(GameWndTest, TheDrawingAreaFitsTheScreenAndThePanelFillsTheRest) {
         EXPECT_EQ(parts.ColumnCount(), c.columns);
         EXPECT_NEAR(parts.LocalToGlobal({0, 0}).x, ui.x - parts.LocalToGlobal(parts.Size()).x, 1)
             << "the grid is centred";
-        EXPECT_GE(parts.Height(), 3.5f * (128 + 16)) << "more than three rows of parts show";
+        // The first tab's parts take the skin colour, so its swatch row stands above them.
+        ASSERT_TRUE(wnd->ColorList_->Visible());
+        EXPECT_GE(parts.Height(), 3.0f * (128 + 16)) << "three whole rows of parts show beneath the swatches";
         wnd.reset();
     }
 }

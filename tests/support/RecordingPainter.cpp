@@ -64,11 +64,14 @@ tk::Vec2 SizeOfFile(const std::string& path) {
 
 } // namespace
 
-std::shared_ptr<const tk::Picture> LoadStubPicture(const std::string& path) {
+std::shared_ptr<const tk::Picture> LoadStubPicture(const std::string& path, std::string_view style) {
     std::error_code error;
     if (!std::filesystem::is_regular_file(path, error))
         return nullptr;
-    return std::make_shared<StubPicture>(SizeOfFile(path), std::filesystem::path(path).stem().string());
+    std::string key = std::filesystem::path(path).stem().string();
+    if (!style.empty())
+        key.append("|").append(style);
+    return std::make_shared<StubPicture>(SizeOfFile(path), std::move(key));
 }
 
 StubPictures::StubPictures() {

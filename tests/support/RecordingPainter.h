@@ -24,9 +24,9 @@ private:
 };
 
 /// Loads a stub for an SVG or PNG file: its size from the PNG header or the SVG's width and
-/// height attributes (100 x 100 when neither says), its cache key the file's stem. Null when
-/// the file does not exist.
-std::shared_ptr<const tk::Picture> LoadStubPicture(const std::string& path);
+/// height attributes (100 x 100 when neither says), its cache key the file's stem, followed by
+/// "|" and the style sheet when one is given. Null when the file does not exist.
+std::shared_ptr<const tk::Picture> LoadStubPicture(const std::string& path, std::string_view style = {});
 
 /// Installs LoadStubPicture as the packages' picture loader for the lifetime of the object.
 class StubPictures {

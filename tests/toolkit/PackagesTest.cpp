@@ -89,6 +89,22 @@ TEST_F(PackagesTest, EveryPictureFileIsAnItemByItsStem) {
     EXPECT_TRUE(log.errors.empty()) << (log.errors.empty() ? "" : log.errors.front());
 }
 
+TEST_F(PackagesTest, AnItemShownWithAStyleSheetIsARestyledCopyOfItsPicture) {
+    ASSERT_NE(AddGame(), nullptr);
+    const auto plain = Packages::GetPicture("ui://Game/部件_1");
+    const auto styled = Packages::GetPicture("ui://Game/部件_1", "rect{fill:#000 !important}");
+    ASSERT_TRUE(plain && styled);
+    EXPECT_NE(plain, styled);
+    EXPECT_EQ(styled->Size(), plain->Size());
+    tk::Image image;
+    image.SetUrl("ui://Game/部件_1", "rect{fill:#000 !important}");
+    EXPECT_EQ(image.GetPicture()->CacheKey(), styled->CacheKey());
+    EXPECT_EQ(image.Style(), "rect{fill:#000 !important}");
+    image.SetUrl("ui://Game/部件_1");
+    EXPECT_EQ(image.GetPicture(), plain);
+    EXPECT_TRUE(log.errors.empty()) << (log.errors.empty() ? "" : log.errors.front());
+}
+
 TEST_F(PackagesTest, AddingTwiceIsHarmlessAndRemovingForgetsThePackage) {
     tk::Package* first = AddGame();
     EXPECT_EQ(AddGame(), first);

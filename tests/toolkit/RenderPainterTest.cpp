@@ -257,6 +257,26 @@ TEST_F(PainterTest, UnbalancedRestoreAndDegenerateTransformsAreHarmless) {
     EXPECT_EQ(image.GetPixel(1, 1), (Color32{0, 0, 0, 255}));
 }
 
+TEST_F(PainterTest, AStyleSheetRecoloursThePicturesClassesAndMakesAPictureOfItsOwn) {
+    const std::string file = FixturePath("render/roles.svg").string();
+    const auto plain = tk::LoadPictureFile(file);
+    const auto blue = tk::LoadPictureFile(file, ".skin{fill:#0000ff !important}");
+    const auto quiet = tk::LoadPictureFile(file, ".skin{fill:#0000ff}");
+    ASSERT_TRUE(plain && blue && quiet);
+    EXPECT_NE(plain->CacheKey(), blue->CacheKey()) << "rasters of both never mix";
+    EXPECT_EQ(tk::LoadPictureFile(file, ".skin{fill:#0000ff !important}").get(), blue.get())
+        << "shared while in use";
+    const auto draw = [this](const tk::Picture& picture) {
+        return Paint(20, 10, 1, [&picture](CairoPainter& p) { p.DrawPicture(picture, {0, 0, 20, 10}); });
+    };
+    EXPECT_EQ(draw(*plain).GetPixel(5, 5), (Color32{255, 0, 0, 255}));
+    EXPECT_EQ(draw(*blue).GetPixel(5, 5), (Color32{0, 0, 255, 255}));
+    EXPECT_EQ(draw(*blue).GetPixel(15, 5), (Color32{0, 255, 0, 255})) << "other classes keep their colour";
+    EXPECT_EQ(draw(*plain).GetPixel(5, 5), (Color32{255, 0, 0, 255})) << "the plain picture is unchanged";
+    EXPECT_EQ(draw(*quiet).GetPixel(5, 5), (Color32{255, 0, 0, 255}))
+        << "only important rules win over the file's own";
+}
+
 TEST_F(PainterTest, MissingOrBrokenFilesGiveNoPicture) {
     for (const char* name : {"render/nothing.svg", "render/broken.svg", "render/gray8.pngx"}) {
         SCOPED_TRACE(name);

@@ -109,15 +109,30 @@ TEST_F(StageRendering, NothingIsRedrawnWhileNothingChanges) {
     EXPECT_EQ(renderer.Draws(), draws);
     EXPECT_EQ(Screen().Revision(), screenRevision);
 
+    // Nothing is on the capture layer: only the UI camera draws the change, and the capture
+    // camera keeps its empty picture instead of clearing it again.
     face->SetX(10);
     Camera::RenderAll();
-    EXPECT_EQ(renderer.Draws(), draws + 2);
+    EXPECT_EQ(renderer.Draws(), draws + 1);
     Camera::RenderAll();
-    EXPECT_EQ(renderer.Draws(), draws + 2);
+    EXPECT_EQ(renderer.Draws(), draws + 1);
 
     cameras.ui.SetBackgroundColor({0.2f, 0, 0, 1}); // a camera change redraws its target only
     Camera::RenderAll();
-    EXPECT_EQ(renderer.Draws(), draws + 3);
+    EXPECT_EQ(renderer.Draws(), draws + 2);
+
+    // With the drawing area on the capture layer both cameras draw every change; once it has
+    // left, the capture camera draws once more, to an empty picture, and then rests.
+    area->SetRenderLayerDeep(tk::CaptureLayer);
+    Camera::RenderAll();
+    EXPECT_EQ(renderer.Draws(), draws + 4);
+    area->SetRenderLayerDeep(tk::UILayer);
+    Camera::RenderAll();
+    EXPECT_EQ(renderer.Draws(), draws + 6);
+    EXPECT_EQ(cameras.captureTarget.GetPixel(100, 100).a, 0);
+    face->SetX(20);
+    Camera::RenderAll();
+    EXPECT_EQ(renderer.Draws(), draws + 7);
 }
 
 TEST_F(StageRendering, StaticPicturesAreComposedFromTheRasterCache) {

@@ -1,11 +1,14 @@
+#include "tests/support/ImageCompare.h"
 #include "tests/toolkit/ToolkitFixture.h"
 #include "toolkit/Image.h"
 #include "toolkit/List.h"
 #include "toolkit/Loader.h"
+#include "toolkit/PictureCache.h"
 #include "toolkit/ProgressBar.h"
 #include "toolkit/Shape.h"
 #include "toolkit/TextField.h"
 
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace mivo::test {
@@ -63,6 +66,96 @@ TEST_F(StagePaintTest, PaintsInTreeOrderWithTheComposedTransformAndOpacity) {
     EXPECT_FLOAT_EQ(op->opacity, 0.25f);
     EXPECT_TRUE(op->flipX);
     EXPECT_FALSE(op->flipY);
+}
+
+TEST_F(StagePaintTest, AWindowWhoseBackdropCoversTheScreenHidesTheWindowsBeneathIt) {
+    AddImage(*window, "beneath", {10, 10});
+    auto* top = stage.Root().AddChild(std::make_unique<Component>());
+    top->SetSize(stage.Size());
+    auto* backdrop = top->AddChild(std::make_unique<tk::Shape>());
+    backdrop->SetSize(stage.Size() + Vec2{2, 2});
+    backdrop->SetPosition({-1, -1});
+    AddImage(*top, "above", {20, 20});
+    EXPECT_EQ(Paint().Pictures(), (std::vector<std::string>{"above"}));
+
+    struct Case {
+        const char* what;
+        std::function<void()> change, undo;
+    };
+    const Case cases[] = {
+        {"a window fading in", [&] { top->SetAlpha(0.5f); }, [&] { top->SetAlpha(1); }},
+        {"a see-through backdrop",
+         [&] {
+             backdrop->SetFillColor({1, 1, 1, 0.9f});
+         },
+         [&] {
+             backdrop->SetFillColor({1, 1, 1, 1});
+         }},
+        {"a rounded backdrop",
+         [&] {
+             backdrop->SetKind(tk::ShapeKind::RoundRect);
+             backdrop->SetCornerRadius(20);
+         },
+         [&] { backdrop->SetKind(tk::ShapeKind::Rect); }},
+        {"a backdrop short of the screen",
+         [&] {
+             backdrop->SetSize(stage.Size() - Vec2{0, 40});
+         },
+         [&] {
+             backdrop->SetSize(stage.Size() + Vec2{2, 2});
+         }},
+        {"a backdrop the camera does not draw", [&] { backdrop->SetRenderLayer(4); },
+         [&] { backdrop->SetRenderLayer(tk::InheritLayer); }},
+        {"a turned window", [&] { top->SetRotation(5); }, [&] { top->SetRotation(0); }},
+        {"a backdrop cut to a small box",
+         [&] {
+             top->SetClipChildren(true);
+             top->SetSize({100, 100});
+         },
+         [&] {
+             top->SetClipChildren(false);
+             top->SetSize(stage.Size());
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.change();
+        EXPECT_EQ(Paint().Pictures(), (std::vector<std::string>{"beneath", "above"}));
+        c.undo();
+        EXPECT_EQ(Paint().Pictures(), (std::vector<std::string>{"above"}));
+    }
+}
+
+TEST_F(StagePaintTest, WindowsInATranslucentLayerAllShowThroughOneAnother) {
+    auto* layer = stage.Root().AddChild(std::make_unique<Component>());
+    layer->SetSize(stage.Size());
+    layer->SetAlpha(0.5f);
+    AddImage(*layer, "beneath", {10, 10});
+    auto* top = layer->AddChild(std::make_unique<Component>());
+    top->SetSize(stage.Size());
+    top->AddChild(std::make_unique<tk::Shape>())->SetSize(stage.Size());
+    EXPECT_EQ(Paint().Pictures(), (std::vector<std::string>{"beneath"}));
+    layer->SetAlpha(1);
+    EXPECT_TRUE(Paint().Pictures().empty());
+}
+
+TEST_F(StagePaintTest, APictureShownOnceToBeOpaqueHidesWhatLiesBeneathIt) {
+    AddImage(*window, "beneath", {10, 10});
+    auto* top = stage.Root().AddChild(std::make_unique<Component>());
+    top->SetSize(stage.Size());
+    auto* backdrop = top->AddChild(std::make_unique<tk::Image>());
+    const auto opaque = tk::LoadPictureFile(FixturePath("render/opaque.svg").string());
+    const auto holed = tk::LoadPictureFile(FixturePath("render/part.svg").string());
+    ASSERT_TRUE(opaque && holed);
+    backdrop->SetPicture(opaque);
+    backdrop->SetSize(stage.Size());
+    EXPECT_EQ(Paint().Pictures().size(), 2u) << "nothing is known of the picture before its first raster";
+    tk::PictureCache cache;
+    cache.Raster(dynamic_cast<const tk::RasterPicture&>(*opaque), 600, 600, false, false);
+    cache.Raster(dynamic_cast<const tk::RasterPicture&>(*holed), 600, 600, false, false);
+    EXPECT_EQ(Paint().Pictures().size(), 1u);
+    backdrop->SetPicture(holed); // rounded corners let the window beneath show
+    EXPECT_EQ(Paint().Pictures().size(), 2u);
 }
 
 TEST_F(StagePaintTest, OnlyLayersInTheMaskArePaintedAndLayersAreInherited) {

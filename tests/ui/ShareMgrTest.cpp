@@ -15,6 +15,8 @@
 #include "tests/support/TouchSimulator.h"
 #include "toolkit/Button.h"
 #include "toolkit/Component.h"
+#include "toolkit/Image.h"
+#include "toolkit/Material.h"
 #include "toolkit/Packages.h"
 #include "toolkit/Stage.h"
 #include "ui/ShareFriendWindow.h"
@@ -146,6 +148,30 @@ TEST_F(ShareMgrTest, InvitationCloseButtonClosesWithoutSharing) {
     EXPECT_FALSE(wnd->Exist_());
     EXPECT_TRUE(bridge->clips.empty());
     EXPECT_EQ(recorder.Count(MsgID::CompleteTask), 0);
+}
+
+TEST_F(ShareMgrTest, TheShareButtonShinesOnDevicesAboveSystemVersion23) {
+    for (int version : {23, 30}) {
+        SCOPED_TRACE(version);
+        bridge->VersionNum_ = version;
+        Msg::Send(MsgID::OpenShareFriend);
+        Frames(30);
+        ShareFriendWindow* wnd = share.Wnd_();
+        auto* picture = wnd->Wnd_()->GetChildByPath<tk::Image>("_ShareBtn/bgimg");
+        ASSERT_NE(picture, nullptr);
+        if (version <= 23) {
+            EXPECT_EQ(picture->GetMaterial(), nullptr);
+        } else {
+            ASSERT_NE(picture->GetMaterial(), nullptr);
+            EXPECT_EQ(picture->GetMaterial()->Shader(), tk::Material::FlashShader);
+            EXPECT_EQ(picture->GetMaterial()->GetInt("_Angle"), 135);
+            EXPECT_FLOAT_EQ(picture->GetMaterial()->GetFloat("_Width"), 0.05f);
+            EXPECT_FLOAT_EQ(picture->GetMaterial()->GetFloat("_LoopTime"), 3.3f);
+            EXPECT_EQ(picture->GetMaterial()->GetInt("_Interval"), 3);
+        }
+        wnd->Close();
+        Frames(30);
+    }
 }
 
 } // namespace

@@ -13,7 +13,7 @@ def background(style, colours):
     rnd = random.Random(style)
     if style == "spot":
         s.append(circle(300, 300, 230, "bg-shade"))
-        s.append(circle(300, 300, 150, "bg-accent", opacity=".35"))
+        s.append(circle(300, 300, 150, "bg-accent", fill_opacity=".35"))
     elif style == "dots":
         for row in range(7):
             for c in range(7):
@@ -46,7 +46,7 @@ def background(style, colours):
             a1 = math.radians(i * 22.5 + 11.25)
             s.append(poly([(300, 300), (300 + 600 * math.cos(a0), 300 + 600 * math.sin(a0)),
                            (300 + 600 * math.cos(a1), 300 + 600 * math.sin(a1))], "bg-shade"))
-        s.append(circle(300, 300, 120, "bg-accent", opacity=".4"))
+        s.append(circle(300, 300, 120, "bg-accent", fill_opacity=".4"))
     elif style == "checker":
         for row in range(6):
             for c in range(6):
@@ -65,6 +65,72 @@ def background(style, colours):
             cls = rnd.choice(["bg-shade", "bg-accent", "accent"])
             s.append(rect(x - 9, y - 4, 18, 8, cls, r=4, transform=f"rotate({fmt(a)} {fmt(x)} {fmt(y)})"))
         col["accent"] = "#f59ab8" if bg != "#ffe0e8" else "#7cc0ee"
+    elif style == "grid":
+        for i in range(1, 10):
+            s.append(rect(i * 60 - 3, 0, 6, AREA, "bg-shade"))
+            s.append(rect(0, i * 60 - 3, AREA, 6, "bg-shade"))
+        for i in range(1, 10, 3):
+            for k in range(1, 10, 3):
+                s.append(circle(i * 60, k * 60, 9, "bg-accent"))
+    elif style == "bubbles":
+        for _ in range(26):
+            x, y, r = rnd.uniform(0, 600), rnd.uniform(0, 600), rnd.uniform(10, 46)
+            s.append(circle(x, y, r, rnd.choice(["bg-shade", "bg-accent"]), fill_opacity=".7"))
+    elif style == "zigzag":
+        for row in range(8):
+            y = 20 + row * 80
+            pts = [(x * 50 - 25, y + (0 if x % 2 else 26)) for x in range(0, 14)]
+            band = pts + [(px, py + 22) for px, py in reversed(pts)]
+            s.append(poly(band, "bg-shade"))
+    elif style == "triangles":
+        for row in range(7):
+            for c in range(8):
+                x = c * 90 - (45 if row % 2 else 0)
+                y = row * 92 + 20
+                s.append(poly([(x, y + 60), (x + 34, y), (x + 68, y + 60)], "bg-shade" if (row + c) % 3 else "bg-accent"))
+    elif style == "leaves":
+        for _ in range(22):
+            x, y, a = rnd.uniform(0, 600), rnd.uniform(0, 600), rnd.uniform(0, 180)
+            s.append(ellipse(x, y, 26, 11, "bg-shade", transform=f"rotate({fmt(a)} {fmt(x)} {fmt(y)})"))
+        for _ in range(10):
+            x, y, a = rnd.uniform(0, 600), rnd.uniform(0, 600), rnd.uniform(0, 180)
+            s.append(ellipse(x, y, 18, 8, "bg-accent", transform=f"rotate({fmt(a)} {fmt(x)} {fmt(y)})"))
+    elif style == "plaid":
+        for i in range(4):
+            s.append(rect(i * 160 + 40, 0, 60, AREA, "bg-shade", fill_opacity=".6"))
+            s.append(rect(0, i * 160 + 40, AREA, 60, "bg-shade", fill_opacity=".6"))
+        for i in range(4):
+            s.append(rect(i * 160 + 130, 0, 5, AREA, "bg-accent"))
+            s.append(rect(0, i * 160 + 130, AREA, 5, "bg-accent"))
+    elif style == "scallops":
+        for row in range(10):
+            for c in range(9):
+                x = c * 72 + (36 if row % 2 else 0)
+                y = row * 64 + 10
+                s.append(path([(x - 36, y), (x + 36, y + 36)], "bg-shade" if row % 2 else "bg-accent",
+                              f"M{fmt(x - 32)} {y}a32 32 0 0 0 64 0z"))
+    elif style == "hexagons":
+        r = 40
+        for row in range(9):
+            for c in range(9):
+                cx = c * r * 1.5
+                cy = row * r * math.sqrt(3) + (r * math.sqrt(3) / 2 if c % 2 else 0)
+                pts = [(cx + (r - 5) * math.cos(math.radians(a)), cy + (r - 5) * math.sin(math.radians(a)))
+                       for a in range(0, 360, 60)]
+                s.append(poly(pts, "bg-shade" if (row * 7 + c * 3) % 5 else "bg-accent"))
+    elif style == "sparkles":
+        for _ in range(18):
+            x, y, r = rnd.uniform(20, 580), rnd.uniform(20, 580), rnd.uniform(10, 22)
+            s.append(poly(star_points(x, y, r, r * 0.28, n=4, rot=-90), "bg-accent"))
+        for _ in range(30):
+            s.append(circle(rnd.uniform(0, 600), rnd.uniform(0, 600), rnd.uniform(2, 4), "bg-shade"))
+    elif style == "rainbow":
+        for i, r in enumerate((430, 370, 310, 250)):
+            s.append(circle(300, 640, r, "bg-shade" if i % 2 == 0 else "bg-accent"))
+        s.append(circle(300, 640, 190, "bg"))
+        for cx, cy in ((120, 130), (470, 90)):
+            for dx, dy, r in ((-30, 8, 24), (0, -6, 32), (32, 6, 24)):
+                s.append(circle(cx + dx, cy + dy, r, "bg-accent"))
     else:
         raise ValueError(style)
     used = {n for sh in s for n in sh.cls.split()}

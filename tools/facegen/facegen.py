@@ -33,6 +33,8 @@ import features  # noqa: E402
 import hair  # noqa: E402
 import wear  # noqa: E402
 import backgrounds  # noqa: E402
+import colourtables  # noqa: E402
+import legacy  # noqa: E402
 
 FEMALE, MALE, BOTH = 0, 1, 2
 
@@ -63,15 +65,15 @@ OFFSETS = {
     "Body": {MALE: (0, 240), FEMALE: (0, 233)},
     "Clothes": {MALE: (0, 328), FEMALE: (0, 321)},
     "Ear": {BOTH: (-87, 81)},
-    "Face": {MALE: (0, -35), FEMALE: (0, -35)},
+    "Face": {MALE: (0, -35), FEMALE: (0, -35), BOTH: (0, -35)},
     "Blush": {BOTH: (-30, 52)},
-    "Mouth": {MALE: (0, 124), FEMALE: (0, 122)},
+    "Mouth": {MALE: (0, 124), FEMALE: (0, 122), BOTH: (0, 124)},
     "Beard": {BOTH: (0, 120)},
     "Nose": {BOTH: (-10, 36)},
     "Eye": {MALE: (19, 8), FEMALE: (15, 21)},
     "E.Brow": {BOTH: (32, -42)},
     "Glasses": {BOTH: (0, -26)},
-    "F.Hair": {MALE: (0, -168), FEMALE: (0, 14)},
+    "F.Hair": {MALE: (0, -168), FEMALE: (0, 14), BOTH: (0, -80)},
     "Hat": {BOTH: (0, -190)},
 }
 
@@ -112,253 +114,252 @@ class Part:
 
 # ---------------------------------------------------------------- the part lists
 
+# Every list holds distinct shapes; colour is chosen per face (palette.ROLES). The parts of the
+# skin and hair roles are drawn in the role's default swatch, so a face without choices has one
+# skin tone and one hair colour; parts of the other roles each have a colour of their own until
+# the face chooses one. (sex, style, default colour) per layer, in list order; the first entry
+# of a sex with a pin is that sex's default part.
+
+def hair3(name):
+    sw = P.HAIR[name]
+    return sw["hair"], sw["hair-shade"], sw["hair-shine"]
+
+
+def cloth2(name):
+    sw = P.CLOTH[name]
+    return sw["cloth"], sw["cloth-shade"]
+
+
+def bg3(name):
+    sw = P.BG[name]
+    return sw["bg"], sw["bg-shade"], sw["bg-accent"]
+
+
+BACKGROUNDS = [("spot", "sky"), ("dots", "blush"), ("stripes", "mint leaf"), ("stars", "butter"),
+               ("hearts", "lilac"), ("clouds", "apricot"), ("rays", "aqua"), ("checker", "night"),
+               ("waves", "paper"), ("confetti", "peach"), ("grid", "grey"), ("bubbles", "sea"),
+               ("zigzag", "coral"), ("triangles", "sage"), ("leaves", "mint"), ("plaid", "rose"),
+               ("scallops", "violet"), ("hexagons", "lemon"), ("sparkles", "plum"), ("rainbow", "aqua")]
+
+FACES = [(MALE, "soft"), (MALE, "square"), (MALE, "round"), (FEMALE, "oval"), (FEMALE, "heart"),
+         (FEMALE, "chubby"), (BOTH, "long"), (BOTH, "diamond"), (BOTH, "pear"), (BOTH, "oblong"),
+         (BOTH, "baby"), (BOTH, "vline"), (BOTH, "wide"), (BOTH, "angular"), (BOTH, "cleft")]
+
+EARS = ["round", "small", "big", "elf", "tall", "stud", "hoop", "drop", "pearl", "cuff"]
+
+BODIES = [(MALE, "regular"), (MALE, "broad"), (MALE, "narrow"), (MALE, "thick"), (MALE, "long"),
+          (MALE, "adam"), (MALE, "collarbone"), (FEMALE, "regular"), (FEMALE, "narrow"), (FEMALE, "broad"),
+          (FEMALE, "slim"), (FEMALE, "long"), (FEMALE, "collarbone")]
+
+EYES = {
+    MALE: [("round", "brown"), ("dot", None), ("bean", "dark"), ("almond", "green"), ("happy", None),
+           ("narrow", "brown"), ("sleepy", "hazel"), ("sparkle", "amber"), ("calm", None), ("star", "amber"),
+           ("heart", "pink"), ("spiral", None), ("wide", "blue"), ("anime", "violet"), ("cat", "green"),
+           ("droopy", "hazel"), ("fox", "amber"), ("tired", "brown"), ("glare", "grey"), ("teary", "teal"),
+           ("dizzy", None)],
+    FEMALE: [("round", "brown"), ("sparkle", "blue"), ("liner", "green"), ("bean", "dark"), ("happy", None),
+             ("sleepy", "brown"), ("dot", None), ("almond", "blue"), ("narrow", "hazel"), ("calm", None),
+             ("heart", "pink"), ("star", "blue"), ("spiral", None), ("wide", "teal"), ("anime", "violet"),
+             ("cat", "green"), ("droopy", "hazel"), ("fox", "amber"), ("tired", "brown"), ("glare", "grey"),
+             ("teary", "sky"), ("dizzy", None)],
+}
+
+BROWS = ["arch", "straight", "soft", "thick", "angry", "worried", "round", "flick", "thin", "bold", "high",
+         "short", "dot", "bushy", "unibrow", "split", "feather"]
+
+NOSES = ["button", "hook", "u", "nostrils", "round", "dot", "angle", "shine", "triangle", "wide", "long", "pig",
+         "clown", "snub", "roman", "tiny", "ball"]
+
+MOUTHS = [(MALE, "smile", None), (FEMALE, "lips-smile", "rose"), (FEMALE, "smile", None),
+          (BOTH, "grin", None), (BOTH, "laugh", None), (BOTH, "cat", None), (BOTH, "smirk", None),
+          (BOTH, "flat", None), (BOTH, "o", None), (BOTH, "tongue", None), (BOTH, "fang", None),
+          (BOTH, "toothy", None), (BOTH, "sad", None), (BOTH, "wow", None), (BOTH, "wobbly", None),
+          (BOTH, "kiss", None), (FEMALE, "lips", "coral"), (FEMALE, "lips-pout", "red"),
+          (FEMALE, "lips-small", "berry"), (FEMALE, "lips-open", "rose"), (FEMALE, "lips-grin", "pink"),
+          (FEMALE, "lips-kiss", "cherry"), (FEMALE, "lips-smirk", "nude"), (FEMALE, "lips-wide", "plum"),
+          (MALE, "open-smile", None), (MALE, "braces", None), (MALE, "whistle", None), (MALE, "bite", None),
+          (MALE, "big-grin", None), (MALE, "zigzag", None)]
+
+CHEEKS = [("blush", "pink"), ("rosy", "rose"), ("lines", "pink"), ("freckles", None), ("dots", "rose"),
+          ("heart", "#f2668b"), ("star", "#f5c544"), ("swirl", "pink"), ("plaster", None), ("tear", "#7cc7f0")]
+
+FRONT_HAIR = [(MALE, s) for s in ("crew", "curtains", "spiky", "quiff", "curly", "buzz", "messy", "slick", "bowl",
+                                  "wavy", "afro", "mohawk")] + \
+    [(FEMALE, s) for s in ("long", "side", "bob", "curtain", "hime", "wavylong", "pixie", "bangs", "curlyfringe",
+                           "pulled", "swoop", "afropuff")] + \
+    [(BOTH, s) for s in ("undercut", "sidepart", "shaggy", "locs", "cornrows", "shaved", "mullet", "topknot",
+                         "wolf", "fauxhawk", "twists", "crownbraid")]
+
+BACK_HAIR = [(MALE, s) for s in ("short", "tight", "volume", "nape", "spikes", "manbun")] + \
+    [(FEMALE, s) for s in ("long", "twintails", "bob", "ponytail", "wavy", "braids", "verylong")] + \
+    [(BOTH, s) for s in ("shoulder", "afro", "curlylong", "shaggy", "buns", "curlyback", "bun", "locs", "mullet",
+                         "lowpony", "halfup")]
+
+BEARDS = ["moustache", "full", "goatee", "stubble", "handlebar", "fullshort", "chevron", "circle", "chinstrap",
+          "pencil", "soul", "viking", "walrus", "mutton"]
+
+GLASSES = [("round", "espresso", ("#cfe8fb", 0.35)), ("square", "espresso", ("#cfe8fb", 0.35)),
+           ("sun-round", "black", ("#2b2327", 0.85)), ("cateye", "red", ("#ffe0e8", 0.4)),
+           ("aviator", "gold", ("#5a4c5a", 0.75)), ("heart", "pink", ("#f38db4", 0.7)),
+           ("half", "navy", ("#cfe8fb", 0.35)), ("big", "purple", ("#e9e0fb", 0.4)),
+           ("star", "yellow", ("#f5c544", 0.6)), ("visor", "espresso", ("#5ea6ea", 0.7)),
+           ("sun-square", "charcoal", ("#33313a", 0.85)), ("monocle", "gold", ("#cfe8fb", 0.35)),
+           ("goggles", "teal", ("#d6f3f1", 0.45)), ("wire", "silver", ("#cfe8fb", 0.3)),
+           ("hex", "rose gold", ("#ffe2cc", 0.4))]
+
+HATS = [("cap", "red", "#ffffff"), ("beanie", "mustard", "#f7f4ef"), ("catears", "black", "#33313a"),
+        ("bow", "pink", "#ffffff"), ("flowers", "pink", "#f0b944"), ("crown", "mustard", "#e4574c"),
+        ("tophat", "black", "#e4574c"), ("bunny", "white", "#f59ab8"), ("party", "sky", "#f59ab8"),
+        ("beret", "red", "#ffffff"), ("headphones", "grey", "#7cc0ee"), ("halo", "mustard", "#ffffff"),
+        ("cowboy", "orange", "#34466e"), ("bucket", "green", "#ffffff"), ("bear", "brown", "#93384a"),
+        ("witch", "lilac", "#f0b944"), ("clips", "pink", "#f5c544"), ("tiara", "white", "#7cc0ee"),
+        ("chef", "white", "#ffffff"), ("santa", "red", "#ffffff"), ("sprout", "green", "#ffffff"),
+        ("headband", "pink", "#ffffff"), ("horns", "red", "#33313a")]
+
+# Clothes: the styles of both sexes first in the colours they had, then the new styles.
+CLOTHES = {
+    MALE: [("tee", "sky", "#ffffff"), ("hoodie", "white", "#34466e"), ("collar", "green", "#e4574c"),
+           ("stripes", "lilac", "#f0b944"), ("vneck", "denim", "#7cc0ee"), ("tie", "red", "#f59ab8"),
+           ("polo", "navy", "#5fb277"), ("turtle", "grey", "#ffffff"), ("suit", "black", "#f7f4ef"),
+           ("jersey", "mustard", "#e4574c"), ("overalls", "denim", "#f0b944"), ("tank", "orange", "#7cc0ee"),
+           ("raglan", "white", "#e4574c"), ("zip", "teal", "#f0b944"), ("knit", "maroon", "#f4e6c9"),
+           ("bowtie", "white", "#e4574c"), ("scarf", "navy", "#f0b944"), ("hawaiian", "sky", "#f59ab8"),
+           ("check", "red", "#33313a"), ("pocket", "olive", "#f4e6c9")],
+    FEMALE: [("ruffle", "pink", "#ffffff"), ("tee", "lilac", "#34466e"), ("sailor", "white", "#34466e"),
+             ("straps", "mustard", "#f0b944"), ("cardigan", "mint", "#ffffff"), ("hoodie", "sky", "#f59ab8"),
+             ("peterpan", "red", "#ffffff"), ("vneck", "teal", "#e4574c"), ("turtle", "cream", "#5fb277"),
+             ("offshoulder", "coral", "#ffffff"), ("necklace", "black", "#f0b944"), ("overalls", "denim", "#f59ab8"),
+             ("raglan", "white", "#f2668b"), ("zip", "lilac", "#ffffff"), ("knit", "mustard", "#f7f4ef"),
+             ("bowtie", "pink", "#34466e"), ("scarf", "cream", "#e4574c"), ("hawaiian", "mint", "#f59ab8"),
+             ("check", "navy", "#e4574c"), ("pocket", "green", "#ffffff")],
+}
+
+PINS = {("Bg", BOTH): "Bg_2", ("Face", MALE): "Face_1", ("Face", FEMALE): "Face_2", ("Ear", BOTH): "Ear_1",
+        ("Body", MALE): "Body_1", ("Body", FEMALE): "Body_2", ("Eye", MALE): "Eye_1", ("Eye", FEMALE): "Eye_31",
+        ("E.Brow", BOTH): "E.Brow_1", ("Nose", BOTH): "Nose_1", ("Mouth", MALE): "Mouth_1",
+        ("Mouth", FEMALE): "Mouth_31", ("F.Hair", MALE): "F.Hair_1", ("F.Hair", FEMALE): "F.Hair_51",
+        ("B.Hair", MALE): "B.Hair_1", ("B.Hair", FEMALE): "B.Hair_10", ("Clothes", MALE): "Clothes_1",
+        ("Clothes", FEMALE): "Clothes_25"}
+
+
 def make_parts():
     parts = []
+    pinned = set()
 
-    def add(layer, sex, drawn, pin=None, tag=""):
+    def add(layer, sex, drawn, style):
         shapes, colours = drawn
-        parts.append(Part(layer, sex, shapes, colours, pin, tag))
+        pin = PINS.get((layer, sex))
+        if pin in pinned:
+            pin = None
+        pinned.add(pin)
+        parts.append(Part(layer, sex, shapes, colours, pin, style))
 
-    tones = range(len(P.SKIN))
+    skin = P.default("skin")
+    hair_colour = hair3(P.ROLE_BY_NAME["hair"][5])
 
-    def skin(i):
-        return P.SKIN[i][1], P.SKIN[i][2]
-
-    # Backgrounds: ten patterns in three colourways.
-    styles = ["spot", "dots", "stripes", "stars", "hearts", "clouds", "rays", "checker", "waves", "confetti"]
-    for k in range(3):
-        for i, st in enumerate(styles):
-            c = P.BG[(i + k * 3) % len(P.BG)] if not (st == "spot" and k == 0) else P.BG[0]
-            if st == "clouds" and c[0] == "#2f3a63":
-                c = P.BG[0]
-            add("Bg", BOTH, backgrounds.background(st, c), pin="Bg_2" if (k == 0 and i == 0) else None,
-                tag=f"{st}-{k}")
-
-    # Faces: each shape in every skin tone, so every tone is among the free ones.
-    for sex, shapes, pin in ((MALE, ["soft", "square", "round"], "Face_1"),
-                             (FEMALE, ["oval", "heart", "chubby"], "Face_2")):
-        for shape in shapes:
-            for t in tones:
-                add("Face", sex, head.face(shape, skin(t)),
-                    pin=pin if (shape == shapes[0] and t == P.DEFAULT_SKIN) else None, tag=f"{shape}-{t}")
-
-    # Ears: round ears in every tone first, then earrings and elf ears.
-    for style in ["round", "hoop", "elf"]:
-        for t in tones:
-            add("Ear", BOTH, head.ear(style if style != "hoop" else ("hoop" if t % 2 else "stud"), skin(t)),
-                pin="Ear_1" if (style == "round" and t == P.DEFAULT_SKIN) else None, tag=f"{style}-{t}")
-
-    # Necks and shoulders: two builds per sex in every tone.
-    for sex, pin in ((MALE, "Body_1"), (FEMALE, "Body_2")):
-        for build in (0, 1) if sex == MALE else (0, -1):
-            for t in tones:
-                add("Body", sex, head.body(build, skin(t), sex == FEMALE),
-                    pin=pin if (build == 0 and t == P.DEFAULT_SKIN) else None, tag=f"{build}-{t}")
-
-    # Eyes.
-    male_eyes = [("round", "brown"), ("dot", None), ("bean", "dark"), ("almond", "green"), ("round", "blue"),
-                 ("happy", None), ("narrow", "brown"), ("sleepy", "hazel"), ("sparkle", "amber"),
-                 ("round", "grey"), ("bean", "teal"), ("calm", None), ("almond", "brown"), ("star", "amber"),
-                 ("dot", None), ("sparkle", "blue"), ("narrow", "green"), ("round", "hazel"),
-                 ("heart", "pink"), ("sleepy", "dark"), ("bean", "violet"), ("spiral", None),
-                 ("almond", "grey"), ("round", "violet"), ("sparkle", "green")]
-    female_eyes = [("round", "brown"), ("sparkle", "blue"), ("almond", "green"), ("bean", "dark"),
-                   ("happy", None), ("round", "hazel"), ("sparkle", "violet"), ("sleepy", "brown"),
-                   ("dot", None), ("almond", "blue"), ("narrow", "hazel"), ("calm", None), ("round", "green"),
-                   ("heart", "pink"), ("sparkle", "amber"), ("bean", "teal"), ("almond", "dark"),
-                   ("star", "blue"), ("round", "grey"), ("sleepy", "violet"), ("sparkle", "brown"),
-                   ("almond", "amber"), ("narrow", "dark"), ("round", "teal"), ("spiral", None)]
-    for sex, eyes, pin in ((MALE, male_eyes, "Eye_1"), (FEMALE, female_eyes, "Eye_31")):
-        for i, (style, iris) in enumerate(eyes):
-            shapes, col = features.eye(style, P.IRIS.get(iris or "dark"), big=(sex == FEMALE))
-            if sex == FEMALE and style == "almond" and i % 2 == 0:
+    for style, colour in BACKGROUNDS:
+        add("Bg", BOTH, backgrounds.background(style, bg3(colour)), style)
+    for sex, shape in FACES:
+        add("Face", sex, head.face(shape, skin), shape)
+    for style in EARS:
+        add("Ear", BOTH, head.ear(style, skin), style)
+    for sex, style in BODIES:
+        add("Body", sex, head.body(style, skin, sex == FEMALE), style)
+    for sex in (MALE, FEMALE):
+        for style, iris in EYES[sex]:
+            shapes, col = features.eye("almond" if style == "liner" else style,
+                                       P.IRIS[iris or "dark"]["iris"], big=(sex == FEMALE))
+            if style == "liner":
                 features.liner(shapes)
-                col["line"] = None
-            add("Eye", sex, (shapes, col), pin=pin if i == 0 else None, tag=f"{style}-{iris}")
-
-    # Brows, for everyone.
-    brow_styles = ["arch", "straight", "soft", "thick", "angry", "worried", "round", "flick", "thin", "bold",
-                   "high", "short", "dot", "bushy"]
-    brow_colours = ["espresso", "black", "brown", "blond", "chestnut", "grey", "red", "espresso", "black",
-                    "brown", "espresso", "blond", "black", "brown"]
-    for i, st in enumerate(brow_styles):
-        add("E.Brow", BOTH, (features.brow(st), {"hair": P.HAIR[brow_colours[i]][0]}),
-            pin="E.Brow_1" if i == 0 else None, tag=st)
-    for i, st in enumerate(["arch", "straight", "thick", "soft", "thin", "round", "angry", "bold", "worried",
-                            "flick"]):
-        c = ["blond", "ginger", "grey", "red", "platinum", "black", "brown", "pink", "white", "lavender"][i]
-        add("E.Brow", BOTH, (features.brow(st), {"hair": P.HAIR[c][0]}), tag=f"{st}-{c}")
-
-    # Noses.
-    nose_styles = ["button", "hook", "u", "nostrils", "round", "dot", "angle", "shine", "triangle", "wide",
-                   "long", "pig", "clown"]
-    for i, st in enumerate(nose_styles):
-        add("Nose", BOTH, features.nose(st), pin="Nose_1" if i == 0 else None, tag=st)
-    for st in ["button", "u", "round", "hook", "shine", "nostrils", "triangle"]:
-        shapes, col = features.nose(st)
-        col["skin-shade"] = ("#b8432f", 0.35)
-        add("Nose", BOTH, (shapes, col), tag=f"{st}-rosy")
-
-    # Mouths.
-    male_mouths = ["smile", "grin", "laugh", "cat", "smirk", "flat", "o", "tongue", "fang", "toothy", "sad",
-                   "wow", "wobbly", "kiss", "smile", "grin", "laugh", "cat", "smirk", "fang"]
-    female_mouths = [("lips-smile", "rose"), ("smile", None), ("laugh", None), ("lips", "coral"),
-                     ("cat", None), ("lips-pout", "red"), ("grin", None), ("lips-small", "berry"),
-                     ("o", None), ("lips-open", "rose"), ("tongue", None), ("fang", None), ("lips", "nude"),
-                     ("lips-smile", "plum"), ("wow", None), ("kiss", None), ("lips-pout", "coral"),
-                     ("smirk", None), ("lips-open", "red"), ("wobbly", None)]
-    for i, st in enumerate(male_mouths):
-        add("Mouth", MALE, features.mouth(st), pin="Mouth_1" if i == 0 else None, tag=st)
-    for i, (st, lips) in enumerate(female_mouths):
-        add("Mouth", FEMALE, features.mouth(st, P.LIPS.get(lips)), pin="Mouth_31" if i == 0 else None, tag=st)
-
-    # Cheeks.
-    cheek_parts = [("blush", "#f58a9a"), ("rosy", "#f4778a"), ("lines", "#f58a9a"), ("freckles", None),
-                   ("dots", "#f4778a"), ("heart", "#f2668b"), ("star", "#f5c544"), ("swirl", "#f58a9a"),
-                   ("plaster", None), ("tear", "#7cc7f0"), ("blush", "#f7a36b"), ("rosy", "#e45f7a"),
-                   ("lines", "#f7a36b"), ("heart", "#e8473f"), ("star", "#7cc0ee"), ("dots", "#b59ce6"),
-                   ("blush", "#d98fe0"), ("freckles", None), ("star", "#f59ab8"), ("heart", "#b59ce6")]
-    for i, (st, c) in enumerate(cheek_parts):
-        shapes, col = features.cheek(st, c)
-        if st == "freckles" and i > 10:
-            col["skin-shade"] = ("#5a2a14", 0.5)
-        add("Blush", BOTH, (shapes, col), tag=st)
-
-    # Hair: a colour cycle per sex so that every colour has a front and a back piece.
-    male_front = ["crew", "curtains", "spiky", "quiff", "curly", "buzz", "messy", "slick", "bowl", "wavy",
-                  "afro", "mohawk"]
-    male_cols = ["espresso", "black", "brown", "blond", "ginger", "grey", "chestnut", "platinum", "red",
-                 "white", "blue", "mint"]
-    for rnd in range(2):
-        for i, st in enumerate(male_front):
-            c = male_cols[(i + rnd * 5) % len(male_cols)] if rnd else male_cols[i]
-            add("F.Hair", MALE, hair.front(st, P.HAIR[c]), pin="F.Hair_1" if (rnd == 0 and i == 0) else None,
-                tag=f"{st}-{c}")
-    female_front = ["long", "side", "bob", "curtain", "hime", "wavylong", "pixie", "bangs", "curlyfringe",
-                    "pulled", "swoop", "afropuff"]
-    female_cols = ["brown", "black", "blond", "chestnut", "red", "espresso", "pink", "platinum", "lavender",
-                   "ginger", "grey", "blue"]
-    for rnd in range(2):
-        for i, st in enumerate(female_front):
-            c = female_cols[(i + rnd * 5) % len(female_cols)] if rnd else female_cols[i]
-            add("F.Hair", FEMALE, hair.front(st, P.HAIR[c]), pin="F.Hair_51" if (rnd == 0 and i == 0) else None,
-                tag=f"{st}-{c}")
-
-    male_back = ["short", "tight", "volume", "nape", "spikes", "manbun"]
-    for rnd in range(2):
-        for i, st in enumerate(male_back):
-            c = male_cols[i + rnd * 6]
-            add("B.Hair", MALE, hair.back(st, P.HAIR[c]), pin="B.Hair_1" if (rnd == 0 and i == 0) else None,
-                tag=f"{st}-{c}")
-    female_back = ["long", "twintails", "bob", "ponytail", "wavy", "bun", "braids", "verylong"]
-    for rnd in range(2):
-        for i, st in enumerate(female_back):
-            c = female_cols[(i + rnd * 8) % len(female_cols)]
-            add("B.Hair", FEMALE, hair.back(st, P.HAIR[c]), pin="B.Hair_10" if (rnd == 0 and i == 0) else None,
-                tag=f"{st}-{c}")
-    shared_back = [("shoulder", "black"), ("afro", "black"), ("curlylong", "espresso"), ("shaggy", "brown"),
-                   ("buns", "pink"), ("curlyback", "ginger"), ("shoulder", "blond"), ("afro", "brown"),
-                   ("bun", "grey"), ("shaggy", "blue")]
-    for st, c in shared_back:
-        add("B.Hair", BOTH, hair.back(st, P.HAIR[c]), tag=f"{st}-{c}")
-
-    # Clothes.
-    male_clothes = ["tee", "hoodie", "collar", "stripes", "vneck", "tie", "polo", "turtle", "suit", "jersey",
-                    "overalls", "tank"]
-    female_clothes = ["ruffle", "tee", "sailor", "straps", "cardigan", "hoodie", "peterpan", "vneck",
-                      "turtle", "offshoulder", "necklace", "overalls"]
-    cloth_cycle = ["sky", "red", "white", "navy", "mustard", "green", "pink", "grey", "lilac", "teal", "orange",
-                   "denim", "black", "cream", "maroon", "mint"]
-    accents = ["#ffffff", "#34466e", "#e4574c", "#f0b944", "#7cc0ee", "#f59ab8", "#5fb277"]
-    for sex, styles_, pin in ((MALE, male_clothes, "Clothes_1"), (FEMALE, female_clothes, "Clothes_25")):
-        for rnd in range(2):
-            for i, st in enumerate(styles_):
-                c = cloth_cycle[(i * 3 + rnd * 7 + (0 if sex == MALE else 6)) % len(cloth_cycle)]
-                a = accents[(i + rnd * 3) % len(accents)]
-                if c == "white" and a == "#ffffff":
-                    a = "#34466e"
-                if st == "suit":
-                    a = "#f7f4ef"
-                add("Clothes", sex, wear.clothes(st, sex == FEMALE, P.CLOTH[c], a),
-                    pin=pin if (rnd == 0 and i == 0) else None, tag=f"{st}-{c}")
-
-    # Beards.
-    beard_parts = [("moustache", "espresso"), ("full", "brown"), ("goatee", "black"), ("stubble", "espresso"),
-                   ("handlebar", "chestnut"), ("fullshort", "black"), ("chevron", "ginger"), ("circle", "brown"),
-                   ("chinstrap", "espresso"), ("pencil", "black"), ("soul", "brown"), ("viking", "ginger"),
-                   ("full", "grey"), ("moustache", "white"), ("goatee", "blond"), ("handlebar", "black"),
-                   ("fullshort", "red"), ("circle", "grey"), ("chevron", "pink"), ("full", "blue")]
-    for st, c in beard_parts:
-        add("Beard", BOTH, wear.beard(st, P.HAIR[c]), tag=f"{st}-{c}")
-
-    # Glasses.
-    glasses_parts = [("round", "#3a2824", ("#cfe8fb", 0.35)), ("square", "#3a2824", ("#cfe8fb", 0.35)),
-                     ("sun-round", "#2b2327", ("#2b2327", 0.85)), ("cateye", "#e4574c", ("#ffe0e8", 0.4)),
-                     ("aviator", "#c9a24a", ("#5a4c5a", 0.75)), ("heart", "#f2668b", ("#f38db4", 0.7)),
-                     ("half", "#34466e", ("#cfe8fb", 0.35)), ("big", "#a98ce3", ("#e9e0fb", 0.4)),
-                     ("star", "#f5c544", ("#f5c544", 0.6)), ("visor", "#3a2824", ("#5ea6ea", 0.7)),
-                     ("sun-square", "#33313a", ("#33313a", 0.85)), ("monocle", "#c9a24a", ("#cfe8fb", 0.35)),
-                     ("round", "#c9a24a", ("#cfe8fb", 0.3)), ("square", "#e4574c", ("#cfe8fb", 0.35)),
-                     ("cateye", "#2b2327", ("#2b2327", 0.8)), ("heart", "#e4574c", ("#e8473f", 0.65)),
-                     ("big", "#3fa7a5", ("#d6f3f1", 0.4)), ("star", "#f38db4", ("#f38db4", 0.6))]
-    for st, frame, lens in glasses_parts:
-        add("Glasses", BOTH, wear.glasses(st, frame, lens), tag=st)
-
-    # Hats and hair pieces.
-    hat_parts = [("cap", "red", "#ffffff"), ("beanie", "mustard", "#f7f4ef"), ("catears", "black", "#33313a"),
-                 ("bow", "pink", "#ffffff"), ("flowers", "pink", "#f0b944"), ("crown", "mustard", "#e4574c"),
-                 ("tophat", "black", "#e4574c"), ("bunny", "white", "#f59ab8"), ("party", "sky", "#f59ab8"),
-                 ("beret", "red", "#ffffff"), ("headphones", "grey", "#7cc0ee"), ("halo", "mustard", "#ffffff"),
-                 ("cowboy", "orange", "#34466e"), ("bucket", "green", "#ffffff"), ("bear", "chestnut", "#93384a"),
-                 ("witch", "lilac", "#f0b944"), ("clips", "pink", "#f5c544"), ("tiara", "white", "#7cc0ee"),
-                 ("chef", "white", "#ffffff"), ("santa", "red", "#ffffff"), ("sprout", "green", "#ffffff"),
-                 ("headband", "pink", "#ffffff"), ("horns", "red", "#33313a"), ("cap", "navy", "#f0b944")]
-    extra_cloth = {"chestnut": ("#c07a4a", "#9c5a30")}
-    for st, c, a in hat_parts:
-        cc = P.CLOTH.get(c) or extra_cloth[c]
-        add("Hat", BOTH, wear.hat(st, cc, a), tag=st)
+            add("Eye", sex, (shapes, col), style)
+    for style in BROWS:
+        add("E.Brow", BOTH, (features.brow(style), {"hair": hair_colour[0]}), style)
+    for style in NOSES:
+        add("Nose", BOTH, features.nose(style), style)
+    for sex, style, lips in MOUTHS:
+        add("Mouth", sex, features.mouth(style, P.LIPS[lips]["lips"] if lips else None), style)
+    for style, colour in CHEEKS:
+        c = colour if colour is None or colour.startswith("#") else P.BLUSH[colour]["blush"]
+        add("Blush", BOTH, features.cheek(style, c), style)
+    for sex, style in FRONT_HAIR:
+        add("F.Hair", sex, hair.front(style, hair_colour), style)
+    for sex, style in BACK_HAIR:
+        add("B.Hair", sex, hair.back(style, hair_colour), style)
+    for sex in (MALE, FEMALE):
+        for style, colour, accent in CLOTHES[sex]:
+            add("Clothes", sex, wear.clothes(style, sex == FEMALE, cloth2(colour), accent), style)
+    for style in BEARDS:
+        add("Beard", BOTH, wear.beard(style, hair_colour), style)
+    for style, frame, lens in GLASSES:
+        add("Glasses", BOTH, wear.glasses(style, P.FRAME[frame]["metal"], lens), style)
+    for style, colour, accent in HATS:
+        add("Hat", BOTH, wear.hat(style, cloth2(colour), accent), style)
     return parts
 
 
 # ---------------------------------------------------------------- names
 
-def name_sequences(layer):
-    """Numbers handed out to the parts of a layer, per sex, in list order."""
-    def rng(a, b):
-        return list(range(a, b))
-    if layer in ("Face", "Body"):
-        return {MALE: rng(1, 200)[0::2], FEMALE: rng(2, 200)[0::2], BOTH: rng(201, 400)}
-    if layer == "F.Hair":
-        return {MALE: rng(1, 51), FEMALE: rng(51, 101), BOTH: rng(101, 200)}
-    if layer == "B.Hair":
-        return {MALE: rng(1, 10) + rng(41, 60), FEMALE: rng(10, 30) + rng(60, 80), BOTH: rng(30, 41) + rng(80, 99)}
-    if layer in ("Eye", "Mouth"):
-        return {MALE: rng(1, 31), FEMALE: rng(31, 61), BOTH: rng(61, 99)}
-    if layer == "Clothes":
-        return {MALE: rng(1, 25), FEMALE: rng(25, 49), BOTH: rng(49, 99)}
-    return {BOTH: rng(1, 200), MALE: rng(200, 300), FEMALE: rng(300, 400)}
+def compatible(new_sex, old_sex):
+    return new_sex in (BOTH, old_sex)
 
 
-def assign_names(parts):
-    pinned = {p.pin for p in parts if p.pin}
-    by_layer = {}
+def assign_names(parts, old):
+    """A part keeps an old name when it has that name's shape and colours (the defaults keep
+    theirs); every other part gets the next number of its layer after all old ones."""
+    used = set()
     for p in parts:
-        by_layer.setdefault(p.layer, []).append(p)
-    for layer, ps in by_layer.items():
-        seq = name_sequences(layer)
-        pos = {k: 0 for k in seq}
-        for p in ps:
-            if p.pin:
-                p.name = p.pin
-                continue
-            while True:
-                n = f"{layer}_{seq[p.sex][pos[p.sex]]}"
-                pos[p.sex] += 1
-                if n not in pinned:
-                    break
-            p.name = n
+        if p.pin:
+            p.name = p.pin
+            used.add(p.pin)
+    top = {}
+    for r in old:
+        top[r.layer] = max(top.get(r.layer, 0), r.number)
+    for p in parts:
+        if p.name:
+            continue
+        mine = legacy.role_colour(p.layer, p.colours)
+        for r in old:
+            if (r.layer == p.layer and r.style == p.tag and compatible(p.sex, r.sex) and r.name not in used
+                    and legacy.role_colour(r.layer, r.colours) == mine):
+                p.name = r.name
+                break
+        if not p.name:
+            top[p.layer] = top.get(p.layer, 0) + 1
+            p.name = f"{p.layer}_{top[p.layer]}"
+        used.add(p.name)
     names = [p.name for p in parts]
     assert len(names) == len(set(names)), "part names must be unique"
+
+
+def aliases(parts, old):
+    """(old name, part now, "role:#colour" words) for every old name that is no part any more, or
+    whose part is drawn in another colour now."""
+    by_name = {p.name: p for p in parts}
+    out = []
+    for r in old:
+        kept = by_name.get(r.name)
+        if kept and legacy.role_colour(r.layer, r.colours) == legacy.role_colour(kept.layer, kept.colours):
+            continue
+        targets = [p for p in parts if p.layer == r.layer and p.tag == r.style and compatible(p.sex, r.sex)]
+        if kept:
+            targets = [kept]  # a default part keeps its name in its new colour
+        assert targets, f"{r.name}: no part of style {r.style} now"
+        target = min(targets, key=lambda p: p.sex == BOTH)  # the part of its own sex first
+        colours = []
+        role = legacy.role_of(r.layer)
+        was = legacy.role_colour(r.layer, r.colours)
+        if role and was and was != legacy.role_colour(target.layer, target.colours):
+            colours.append(f"{role[0]}:{was}")
+        out.append((r.name, target.name, " ".join(colours)))
+    return out
+
+
+def write_aliases(rows, out):
+    lines = ["编号\t旧名\t名称\t颜色", "_ID\t_Old\t_Name\t_Colors"]
+    for i, (old, name, colours) in enumerate(rows, 1):
+        lines.append(f"{i}\t{old}\t{name}\t{colours}")
+    with open(os.path.join(out, "assets/cfg/facealias.txt"), "w", encoding="utf-8", newline="\n") as f:
+        f.write("\n".join(lines) + "\n")
 
 
 # ---------------------------------------------------------------- placement
@@ -401,6 +402,7 @@ def picture_svg(p):
 
 
 GHOST = "#e3dcd3"
+BG_WINDOW = (130, 470)
 TILE = "#f6f1ea"
 
 
@@ -420,7 +422,10 @@ def thumb_svg(p):
         ghost = head.ghost_head()
         for g in ghost:
             box.merge(g.box)
-    # Only what lies inside the drawing area is ever seen.
+    # Only what lies inside the drawing area is ever seen. A part that reaches beyond it is
+    # fitted by what is inside and cut at the tile's edge; any other lies within the tile, where
+    # a clip would only cost time every time the tile is drawn.
+    spills = box.x0 < 0 or box.y0 < 0 or box.x1 > AREA or box.y1 > AREA
     box.x0, box.y0 = max(box.x0, 0), max(box.y0, 0)
     box.x1, box.y1 = min(box.x1, AREA), min(box.y1, AREA)
     colours = dict(p.colours)
@@ -428,8 +433,12 @@ def thumb_svg(p):
     if ghost:
         colours["ghost"] = GHOST
     if p.layer == "Bg":
-        s = THUMB / AREA
-        tx = ty = 0
+        # The middle of the background, where the face is, enlarged: its pattern reads better
+        # in a small tile, and a tile with fewer shapes is quicker to draw in a new colour.
+        lo, hi = BG_WINDOW
+        s = THUMB / (hi - lo)
+        tx = ty = -lo * s
+        shapes = [x for x in shapes if x.box.x1 >= lo and x.box.x0 <= hi and x.box.y1 >= lo and x.box.y0 <= hi]
     else:
         s = min(THUMB_FIT / box.w, THUMB_FIT / box.h, 2.0)
         tx = THUMB / 2 - box.cx * s
@@ -444,12 +453,15 @@ def thumb_svg(p):
     else:
         inner = ghost_xml + inner
     r = 28
-    clip = f'<clipPath id="t"><rect class="tile" width="{THUMB}" height="{THUMB}" rx="{r}"/></clipPath>'
+    spills = spills or p.layer == "Bg"
+    clip = f'<clipPath id="t"><rect class="tile" width="{THUMB}" height="{THUMB}" rx="{r}"/></clipPath>' \
+        if spills else ""
+    content = f'<g transform="matrix({fmt3(s)} 0 0 {fmt3(s)} {fmt(tx)} {fmt(ty)})">{inner}</g>'
+    if spills:
+        content = f'<g clip-path="url(#t)">{content}</g>'
     return (f'<svg xmlns="http://www.w3.org/2000/svg" xmlns:xlink="http://www.w3.org/1999/xlink" '
             f'width="{THUMB}" height="{THUMB}" viewBox="0 0 {THUMB} {THUMB}">{css(colours)}{clip}'
-            f'<rect class="tile" width="{THUMB}" height="{THUMB}" rx="{r}"/>'
-            f'<g clip-path="url(#t)"><g transform="matrix({fmt3(s)} 0 0 {fmt3(s)} {fmt(tx)} {fmt(ty)})">'
-            f'{inner}</g></g></svg>\n')
+            f'<rect class="tile" width="{THUMB}" height="{THUMB}" rx="{r}"/>{content}</svg>\n')
 
 
 def fmt3(v):
@@ -528,7 +540,8 @@ def main():
     ap.add_argument("--out", default=os.path.abspath(os.path.join(os.path.dirname(__file__), "..", "..")))
     args = ap.parse_args()
     parts = make_parts()
-    assign_names(parts)
+    old = legacy.load()
+    assign_names(parts, old)
     check_defaults(parts)
     game = os.path.join(args.out, "assets/UI/Game")
     os.makedirs(game, exist_ok=True)
@@ -547,6 +560,8 @@ def main():
     with open(os.path.join(game, "缩略图_空.svg"), "w", encoding="utf-8") as f:
         f.write(empty_thumb_svg())
     write_tables(parts, args.out)
+    write_aliases(aliases(parts, old), args.out)
+    colourtables.write(args.out, {row[1]: row[0] for row in LAYERS})
     counts = {}
     for p in parts:
         counts.setdefault(p.layer, [0, 0])

@@ -7,7 +7,7 @@ Points are written as (offset from the centre line, y).
 
 import math
 
-from svg import blob, curve, circle, ellipse, path, fmt, MID
+from svg import blob, curve, circle, ellipse, path, rect, fmt, MID
 
 
 def _abs(pts):
@@ -123,13 +123,13 @@ def front(style, hc):
         shapes.append(blob(_abs(pts), "hair line", corners=corners))
         shapes.append(_shine(-80, 104, -30, 88))
     elif style == "afro":
-        shapes += _bumps(MID, 178, 172, 118, 15, 34, 160, 380)
-        shapes.append(ellipse(MID, 176, 176, 122, "hair"))
-        shapes.append(blob(_abs([(-150, 300), (-160, 210), (0, 190), (160, 210), (150, 300), (132, 300),
-                                 (128, 212), (0, 202), (-128, 212), (-132, 300)]), "hair",
-                           corners=(0, 4, 5, 9)))
-        shapes += _bumps(MID, 198, 110, 12, 6, 16, 200, 340, "hair")
-        shapes.append(_shine(-100, 100, -40, 74))
+        # A round mass above and beside the head; its front edge is the hairline.
+        shapes += _bumps(MID, 150, 170, 100, 15, 34, 170, 370)
+        shapes.append(blob(_abs([(-168, 290), (-176, 200), (-150, 100), (-80, 54), (0, 44), (80, 54), (150, 100),
+                                 (176, 200), (168, 290), (136, 290), (132, 214), (96, 184), (0, 174), (-96, 184),
+                                 (-132, 214), (-136, 290)]), "hair", corners=(0, 8, 9, 15)))
+        shapes += _bumps(MID, 176, 104, 10, 7, 16, 200, 340, "hair")
+        shapes.append(_shine(-100, 90, -40, 66))
     elif style == "slick":
         outer = _mirror(SHORT_OUT[1:]) + SHORT_OUT
         line = [(134, 272), (134, 226), (112, 170), (60, 150), (0, 146), (-60, 152), (-112, 172),
@@ -157,6 +157,8 @@ def front(style, hc):
         shapes.append(blob(_abs(pts), "hair line", corners=(0, n - 1, n, len(pts) - 1)))
         shapes.append(curve(_abs([(-60, 120), (-20, 110), (10, 130)]), "hair-shade line thin"))
         shapes.append(_shine(-84, 108, -36, 90))
+    elif style in SHARED_FRONT:
+        shapes += SHARED_FRONT[style]()
     # ---------------------------------------------------------- long front hair
     elif style in ("long", "side", "curtain", "bob", "hime", "wavylong", "pulled", "swoop",
                    "pixie", "curlyfringe", "afropuff", "bangs"):
@@ -167,29 +169,176 @@ def front(style, hc):
     return shapes, {k: v for k, v in col.items() if k in used}
 
 
+BUZZ_OUT = [(0, 88), (62, 92), (118, 114), (146, 162), (148, 226), (142, 280)]
+BUZZ_LINE = [(132, 282), (134, 220), (112, 170), (60, 156), (0, 154), (-60, 156), (-112, 170),
+             (-134, 220), (-132, 282)]
+
+
+def _cap(outer_right, line, cls="hair line", extra_corners=()):
+    """A closed piece: the outer contour (right half, from the top middle down to the right
+    sideburn, mirrored to the left) and the hairline back from right to left."""
+    outer = _mirror(outer_right[1:]) + outer_right
+    pts = outer + line
+    n = len(outer)
+    return blob(_abs(pts), cls, corners=(0, n - 1, n, len(pts) - 1) + extra_corners)
+
+
+def _undercut():
+    sides = _cap(BUZZ_OUT, BUZZ_LINE, "hair-shade line")
+    top = [(-128, 178), (-142, 128), (-106, 82), (-40, 56), (40, 52), (112, 68), (154, 108), (166, 158),
+           (160, 200), (130, 180), (84, 162), (24, 150), (-40, 152), (-92, 164)]
+    return [sides, blob(_abs(top), "hair line", corners=(0, 8)), _shine(-60, 80, 0, 66, -6),
+            curve(_abs([(-70, 100), (30, 92), (120, 130)]), "hair-shade line thin")]
+
+
+def _sidepart():
+    line = [(134, 272), (134, 236), (124, 200), (96, 184), (50, 176), (0, 172), (-40, 166), (-70, 146),
+            (-90, 172), (-120, 196), (-134, 230), (-134, 272)]
+    return [_cap(SHORT_OUT, line, extra_corners=(len(SHORT_OUT) * 2 - 1 + 7,)),
+            curve(_abs([(-70, 146), (-66, 110), (-56, 80)]), "hair-shade line thin"),
+            curve(_abs([(-30, 100), (40, 90), (110, 120)]), "hair-shade line thin"),
+            _shine(20, 92, 80, 100, -6)]
+
+
+def _shaggy():
+    outer = [(0, 46), (30, 36), (50, 52), (80, 44), (116, 54), (146, 86), (172, 118), (164, 158),
+             (178, 200), (166, 250), (160, 300)]
+    line = [(138, 298), (138, 242), (126, 202), (110, 198), (96, 176), (80, 194), (62, 172), (44, 192), (24, 170),
+            (4, 192), (-18, 170), (-38, 192), (-58, 172), (-76, 194), (-96, 176), (-112, 198), (-128, 204),
+            (-138, 246), (-138, 298)]
+    corners = tuple(range(2 * len(outer) - 1, 2 * len(outer) - 1 + len(line)))
+    return [_cap(outer, line, extra_corners=corners), _shine(-80, 86, -30, 70, -6)]
+
+
+def _strand(x, top, length, width, sway):
+    """A loc: a rounded band hanging from (x, top), swaying sideways by `sway` as it falls."""
+    n = 8
+    centre = [(x + sway * math.sin(math.pi * i / n * 1.5), top + length * i / n) for i in range(n + 1)]
+    left = [(cx - width / 2, cy) for cx, cy in centre]
+    right = [(cx + width / 2, cy) for cx, cy in reversed(centre)]
+    end = centre[-1]
+    return blob(left + [(end[0], end[1] + width / 2)] + right + [(x, top - width / 2)], "hair line")
+
+
+def _locs():
+    out = []
+    for dx, length, sway in ((-168, 250, 6), (-150, 280, -5), (-132, 230, 4), (132, 230, -4), (150, 280, 5),
+                             (168, 250, -6)):
+        out.append(_strand(MID + dx, 196, length, 17, sway))
+    line = [(132, 272), (136, 232), (122, 198), (84, 186), (40, 182), (0, 186), (-40, 182), (-84, 186),
+            (-122, 198), (-136, 232), (-132, 272)]
+    out.append(_cap(SHORT_OUT, line))
+    for dx in (-96, -48, 0, 48, 96):
+        out.append(curve(_abs([(dx, 184), (dx * 1.04, 130), (dx * 0.7, 84)]), "hair-shade line thin"))
+    return out
+
+
+def _cornrows():
+    line = [(132, 282), (134, 220), (116, 186), (60, 176), (0, 174), (-60, 176), (-116, 186), (-134, 220),
+            (-132, 282)]
+    out = [_cap(BUZZ_OUT, line)]
+    for dx in (-104, -66, -26, 26, 66, 104):
+        out.append(curve(_abs([(dx, 180), (dx * 1.06, 130), (dx * 0.78, 94)]), "hair-shade line thin"))
+    return out
+
+
+def _shaved():
+    return [_cap(BUZZ_OUT, BUZZ_LINE, "hair", extra_corners=()).with_attrs(fill_opacity=".42")]
+
+
+def _mullet():
+    outer = [(0, 62), (62, 70), (122, 98), (156, 150), (164, 220), (166, 300), (174, 380), (178, 440)]
+    line = [(152, 446), (146, 380), (140, 300), (136, 236), (122, 204), (104, 216), (96, 184), (64, 206),
+            (50, 176), (20, 204), (4, 174), (-24, 206), (-44, 178), (-74, 210), (-92, 186), (-112, 218),
+            (-124, 206), (-136, 236), (-140, 300), (-146, 380), (-152, 446)]
+    corners = tuple(range(2 * len(outer) - 1 + 4, 2 * len(outer) - 1 + len(line) - 4))
+    return [_cap(outer, line, extra_corners=corners), _shine(-80, 90, -30, 74)]
+
+
+def _topknot():
+    out = [circle(MID, 52, 44, "hair line"), curve(_abs([(-30, 48), (0, 30), (30, 46)]), "hair-shade line thin")]
+    right = [(0, 70), (80, 78), (140, 110), (160, 172), (158, 240), (150, 296)]
+    line = [(134, 298), (136, 226), (116, 170), (60, 150), (0, 146), (-60, 150), (-116, 170), (-136, 226),
+            (-134, 298)]
+    out.append(_cap(right, line))
+    out.append(path([(MID - 30, 84), (MID + 30, 96)], "hair-shade line thin", f"M{MID - 28} 86h56v10h-56z"))
+    for dx in (-70, -24, 24, 70):
+        out.append(curve(_abs([(dx * 1.1, 150), (dx * 0.9, 110), (dx * 0.5, 88)]), "hair-shade line thin"))
+    return out
+
+
+def _wolf():
+    right = [(0, 58), (40, 52), (70, 64), (112, 72), (136, 100), (164, 150), (170, 230), (164, 320), (170, 370),
+             (150, 398)]
+    inner = [(136, 396), (138, 320), (132, 250), (112, 212), (82, 194), (48, 174), (16, 142), (0, 136)]
+    pts = right + inner
+    full = pts + [(-dx, y) for dx, y in reversed(pts[1:-1])]
+    n = len(right)
+    m = len(full)
+    return [blob(_abs(full), "hair line", corners=(n - 1, n, m - n, m - n + 1, n + len(inner) - 1)),
+            curve(_abs([(0, 64), (4, 132)]), "hair-shade line thin"), _shine(-96, 100, -46, 82)]
+
+
+def _fauxhawk():
+    sides = _cap(BUZZ_OUT, BUZZ_LINE, "hair-shade line")
+    ridge = [(-54, 172), (-62, 120), (-50, 70), (-28, 88), (-14, 34), (4, 76), (22, 30), (36, 80), (54, 62),
+             (62, 118), (54, 172), (0, 164)]
+    return [sides, blob(_abs(ridge), "hair line", corners=tuple(range(11))), _shine(-30, 110, -10, 80, -2)]
+
+
+def _twists():
+    cap = [(132, 272), (136, 232), (122, 198), (84, 186), (40, 180), (0, 184), (-40, 180), (-84, 186),
+           (-122, 198), (-136, 232), (-132, 272)]
+    out = [_cap(SHORT_OUT, cap)]
+    out += _bumps(MID, 170, 152, 104, 15, 22, 175, 365)
+    out += _bumps(MID, 172, 112, 74, 11, 19, 185, 355)
+    out += _bumps(MID, 166, 62, 44, 6, 18, 195, 345)
+    out += _bumps(MID, 180, 118, 2, 9, 14, 180, 360)
+    return out
+
+
+def _crownbraid():
+    right = [(0, 70), (80, 78), (140, 110), (160, 172), (158, 240), (150, 296)]
+    line = [(134, 298), (136, 226), (116, 176), (60, 160), (0, 156), (-60, 160), (-116, 176), (-136, 226),
+            (-134, 298)]
+    out = [_cap(right, line)]
+    n = 13
+    for i in range(n):
+        t = math.radians(200 + 140 * i / (n - 1))
+        cx, cy = MID + 150 * math.cos(t), 250 + 140 * math.sin(t)
+        ang = math.degrees(t) + 90 + (18 if i % 2 else -18)
+        out.append(ellipse(cx, cy, 22, 13, "hair line", transform=f"rotate({fmt(ang)} {fmt(cx)} {fmt(cy)})"))
+    return out
+
+
+SHARED_FRONT = {"undercut": _undercut, "sidepart": _sidepart, "shaggy": _shaggy, "locs": _locs,
+                "cornrows": _cornrows, "shaved": _shaved, "mullet": _mullet, "topknot": _topknot,
+                "wolf": _wolf, "fauxhawk": _fauxhawk, "twists": _twists, "crownbraid": _crownbraid}
+
+
 def _front_long(style):
     shapes = []
     top = [(0, 66), (80, 74), (140, 108), (168, 178)]
     if style == "long":
         right = top + [(172, 270), (170, 380), (168, 470), (160, 524)]
-        inner = [(138, 520), (140, 430), (142, 330), (140, 250), (132, 208)]
-        bangs = [(108, 206), (70, 212), (36, 204), (0, 210)]
+        inner = [(138, 520), (140, 430), (142, 330), (140, 250), (132, 202)]
+        bangs = [(108, 198), (70, 203), (36, 196), (0, 201)]
     elif style == "bangs":
         right = top + [(170, 260), (164, 330)]
-        inner = [(140, 328), (140, 250), (134, 210)]
-        bangs = [(104, 204), (70, 208), (36, 202), (0, 206)]
+        inner = [(140, 328), (140, 250), (134, 204)]
+        bangs = [(104, 196), (70, 200), (36, 194), (0, 198)]
     elif style == "curtain":
         right = top + [(174, 270), (172, 380), (168, 480), (160, 520)]
         inner = [(138, 516), (140, 420), (142, 320), (134, 240), (96, 200), (40, 168), (6, 130)]
         bangs = [(0, 132)]
     elif style == "bob":
         right = top + [(176, 260), (176, 350), (170, 420), (150, 446)]
-        inner = [(128, 436), (138, 360), (140, 270), (132, 212)]
-        bangs = [(100, 202), (60, 206), (20, 198), (0, 202)]
+        inner = [(128, 436), (138, 360), (140, 270), (132, 206)]
+        bangs = [(100, 196), (60, 200), (20, 192), (0, 196)]
     elif style == "hime":
         right = top + [(170, 270), (168, 352), (168, 400)]
-        inner = [(136, 400), (136, 330), (138, 250), (136, 210)]
-        bangs = [(136, 200), (0, 200)]
+        inner = [(136, 400), (136, 330), (138, 250), (136, 204)]
+        bangs = [(136, 194), (0, 194)]
     elif style == "wavylong":
         right = top + [(176, 260), (164, 330), (178, 400), (168, 470), (176, 540)]
         inner = [(150, 536), (144, 470), (152, 400), (138, 330), (146, 260), (134, 214)]
@@ -204,8 +353,8 @@ def _front_long(style):
         bangs = []
     elif style == "curlyfringe":
         right = top + [(176, 260), (174, 360), (170, 440)]
-        inner = [(140, 440), (142, 350), (140, 260), (132, 214)]
-        bangs = [(0, 204)]
+        inner = [(140, 440), (142, 350), (140, 260), (132, 206)]
+        bangs = [(0, 194)]
     elif style == "afropuff":
         right = [(0, 80), (80, 84), (138, 114), (160, 170), (160, 240), (150, 296)]
         inner = [(134, 298), (136, 226), (118, 180), (60, 168), (0, 166)]
@@ -217,8 +366,9 @@ def _front_long(style):
                  (142, 320 if style == "side" else 280), (136, 240), (120, 210)]
         left_outer = [(-168, 178), (-172, 270), (-170, 360), (-162, 400)]
         left_inner = [(-138, 398), (-140, 320), (-136, 240), (-126, 212)]
-        fringe = [(90, 186), (40, 196), (0, 208), (-40, 220), (-84, 226), (-112, 222)] \
-            if style == "side" else [(80, 216), (30, 226), (-30, 232), (-80, 236), (-120, 230)]
+        # The fringe sweeps across the forehead above the brows.
+        fringe = [(90, 178), (40, 184), (0, 190), (-40, 194), (-84, 196), (-112, 200)] \
+            if style == "side" else [(80, 172), (30, 180), (-30, 188), (-80, 194), (-120, 200)]
         pts = [(-80, 74), (-40, 66), (0, 66), (80, 74), (140, 108)] + right[3:] + inner + fringe + \
             list(reversed(left_inner)) + list(reversed(left_outer)) + [(-140, 108)]
         n_r = 5 + len(right[3:])
@@ -241,7 +391,7 @@ def _front_long(style):
         corners += (n_out + len(inner),)
     shapes.append(blob(_abs(full), "hair line", corners=corners))
     if style == "curlyfringe":
-        shapes += _bumps(MID, 204, 118, 14, 7, 17, 200, 340, "hair")
+        shapes += _bumps(MID, 192, 118, 12, 7, 15, 200, 340, "hair")
     if style == "afropuff":
         pass
     if style in ("long", "hime", "bob", "bangs"):
@@ -290,11 +440,37 @@ def back(style, hc):
         shapes += _bumps(MID, 230, 160, 150, 14, 30, -30, 210, "hair-shade line")
         right = [(0, 80), (100, 90), (160, 150), (180, 240), (176, 330), (150, 400), (0, 420)]
         shapes.append(blob(_abs(right + _mirror(right[1:-1])), "hair-shade"))
+    elif style == "locs":
+        right = [(0, 78), (80, 84), (140, 118), (166, 180), (170, 250), (160, 320), (132, 372), (0, 390)]
+        for dx, length, sway in ((-198, 360, 7), (-178, 400, -6), (-158, 380, 5), (158, 380, -5),
+                                 (178, 400, 6), (198, 360, -7)):
+            shapes.append(_strand(MID + dx, 170, length, 19, sway))
+        shapes.append(blob(_abs(right + _mirror(right[1:-1])), "hair-shade line"))
+    elif style == "mullet":
+        right = [(0, 78), (80, 84), (142, 118), (168, 180), (172, 260), (170, 360), (182, 440), (196, 508),
+                 (168, 520), (150, 500), (120, 512), (0, 510)]
+        shapes.append(blob(_abs(right + _mirror(right[1:-1])), "hair-shade line",
+                           corners=(7, 8, 9, 10, 12, 13, 14, 15)))
+    elif style == "lowpony":
+        right = [(0, 78), (80, 84), (140, 118), (166, 180), (170, 250), (160, 320), (132, 372), (0, 390)]
+        shapes.append(blob(_abs([(118, 400), (168, 420), (198, 480), (196, 560), (172, 616), (150, 580),
+                                 (160, 520), (146, 460)]), "hair line"))
+        shapes.append(curve(_abs([(160, 440), (182, 500), (176, 580)]), "hair-shade line thin"))
+        shapes.append(blob(_abs(right + _mirror(right[1:-1])), "hair-shade line"))
+        shapes.append(ellipse(MID + 140, 408, 16, 12, "cloth line", transform=f"rotate(30 {MID + 140} 408)"))
+        col["cloth"] = "#5ea6ea"
+    elif style == "halfup":
+        shapes.append(circle(MID, 82, 38, "hair line"))
+        right = [(0, 64), (90, 70), (156, 108), (184, 180), (186, 270), (190, 380), (188, 480), (178, 536),
+                 (0, 536)]
+        shapes.append(blob(_abs(right + _mirror(right[1:-1])), "hair line", corners=(7, 8, 9)))
+        shapes.append(blob(_abs([(0, 300), (110, 320), (130, 526), (-130, 526), (-110, 320)]), "hair-shade",
+                           corners=(2, 3)))
     # ---------------------------------------------------------- longer hair
     elif style in ("long", "bob", "shoulder", "wavy", "verylong", "curlylong"):
         bottom = {"long": 640, "bob": 452, "shoulder": 540, "wavy": 630, "verylong": 700,
                   "curlylong": 620}[style]
-        wide = {"bob": 182, "shoulder": 184}.get(style, 190)
+        wide = {"bob": 182, "shoulder": 184, "verylong": 214}.get(style, 190)
         if style == "wavy":
             right = [(0, 64), (90, 70), (156, 108), (184, 180), (194, 270), (182, 340), (198, 420), (184, 500),
                      (200, 580), (190, bottom), (0, bottom)]

@@ -12,11 +12,11 @@ MID = AREA / 2
 
 # Roles whose colour is a stroke; every other role is a fill. Stroke roles never set a fill,
 # so an element can combine a fill role with "line" ("skin line").
-STROKE_ROLES = {"line", "hair-shine", "cloth-line", "blush-line"}
+STROKE_ROLES = {"line", "hair-shine", "cloth-line", "blush-line", "metal-line"}
 ROLES = {
     "skin", "skin-shade", "hair", "hair-shade", "hair-shine", "iris", "pupil", "sclera", "shine",
     "lips", "mouth", "tongue", "teeth", "cloth", "cloth-shade", "cloth-accent", "cloth-line",
-    "blush", "blush-line", "metal", "lens", "bg", "bg-shade", "bg-accent", "accent", "line",
+    "blush", "blush-line", "metal", "metal-line", "lens", "bg", "bg-shade", "bg-accent", "accent", "line",
     "tile", "ghost",
 }
 LINE_COLOUR = "#3a2824"
@@ -77,6 +77,11 @@ class Shape:
         self.cls = cls
         self.box = box
 
+    def with_attrs(self, **attrs):
+        """The shape with more attributes (names with "_" written with "-")."""
+        self.attrs.update({k.replace("_", "-"): v for k, v in attrs.items()})
+        return self
+
     def xml(self):
         parts = [f"<{self.tag}"]
         if self.cls:
@@ -93,6 +98,8 @@ def _stroke_pad(cls, attrs):
         w = float(attrs.get("stroke-width", LINE_WIDTH if "thin" not in names else 2.5))
         if "hair-shine" in names:
             w = 7
+        if "metal-line" in names:
+            w = 6
         return w / 2 + 0.5
     return 0.5
 
@@ -115,8 +122,16 @@ def path(d_points, cls, d, **attrs):
     return Shape("path", a, cls, b)
 
 
+def _smooth(cls):
+    """Classes of an outline without corners: its joins meet at straight angles, where a round
+    join looks like any other but costs far more to stroke."""
+    names = cls.split()
+    return cls + " smooth" if any(n in STROKE_ROLES for n in names) else cls
+
+
 def ellipse(cx, cy, rx, ry, cls, **attrs):
     _check_roles(cls)
+    cls = _smooth(cls)
     attrs = {k.replace("_", "-"): v for k, v in attrs.items()}
     b = Box()
     pad = _stroke_pad(cls, attrs)
@@ -196,7 +211,7 @@ def _spline(pts, closed, corners=()):
 def blob(pts, cls, corners=(), **attrs):
     """A closed smooth shape through the points."""
     d, bound = _spline(pts, True, corners)
-    return path(bound, cls, d, **attrs)
+    return path(bound, cls if corners else _smooth(cls), d, **attrs)
 
 
 def curve(pts, cls, corners=(), **attrs):
@@ -207,10 +222,10 @@ def curve(pts, cls, corners=(), **attrs):
         d = f"M{fmt(x0)} {fmt(y0)}Q{fmt(cx)} {fmt(cy)} {fmt(x2)} {fmt(y2)}"
         bound = [(x0, y0), (x1, y1), (x2, y2), ((x0 + cx) / 2, (y0 + cy) / 2), ((x2 + cx) / 2, (y2 + cy) / 2)]
         attrs.setdefault("fill", "none")
-        return path(bound, cls, d, **attrs)
+        return path(bound, _smooth(cls), d, **attrs)
     d, bound = _spline(pts, False, corners)
     attrs.setdefault("fill", "none")
-    return path(bound, cls, d, **attrs)
+    return path(bound, cls if corners else _smooth(cls), d, **attrs)
 
 
 def poly(pts, cls, closed=True, **attrs):
@@ -277,8 +292,10 @@ def css(colours):
         if role == "line":
             rules.append(f".line{{stroke:{c};stroke-width:{LINE_WIDTH}px;stroke-linecap:round;"
                          "stroke-linejoin:round}")
+        elif role == "metal-line":
+            rules.append(f".metal-line{{stroke:{c};stroke-width:6px;stroke-linecap:round;stroke-linejoin:round}}")
         elif role == "hair-shine":
-            rules.append(f".hair-shine{{stroke:{c};stroke-width:7px;stroke-linecap:round;opacity:.55}}")
+            rules.append(f".hair-shine{{stroke:{c};stroke-width:7px;stroke-linecap:round;stroke-opacity:.55}}")
         elif role in STROKE_ROLES:
             rules.append(f".{role}{{stroke:{c};stroke-width:3px;stroke-linecap:round}}")
         elif role in ("blush", "lens", "skin-shade-soft"):
@@ -289,6 +306,7 @@ def css(colours):
         else:
             rules.append(f".{role}{{fill:{c}}}")
     rules.append(".thin{stroke-width:2.5px}")
+    rules.append(".smooth{stroke-linejoin:miter}")
     return "<style>" + "".join(rules) + "</style>"
 
 

@@ -165,8 +165,8 @@ def clothes(style, female, cc, accent):
         for side in (-1, 1):
             s.append(poly(_abs([(0, y0 + 54), (side * 46, y0 + 2), (side * 130, y0 + 26), (side * 70, y0 + 60)]),
                           "cloth-accent line thin"))
-        s.append(heart_path(MID, y0 + 64, 12, "cloth-shade line thin"))
-        col["cloth-shade"] = "#e4574c"
+        s.append(heart_path(MID, y0 + 64, 12, "accent line thin"))
+        col["accent"] = "#e4574c"
     elif style == "cardigan":
         s.append(_torso(female, [(0, y0 + 30), (30, y0 + 26), (50, y0 + 4)], "cloth-accent line"))
         for side in (-1, 1):
@@ -186,6 +186,85 @@ def clothes(style, female, cc, accent):
                        "cloth-line"))
         s.append(circle(MID, y0 + 46, 6, "cloth-accent line thin"))
         col["cloth-line"] = "#f2c14e"
+    elif style == "raglan":
+        s.append(_torso(female, [(0, y0 + 30), (30, y0 + 26), (50, y0 + 4)], "cloth-accent line"))
+        s.append(poly(_abs([(-50, y0 + 4), (-30, y0 + 24), (0, y0 + 30), (30, y0 + 24), (50, y0 + 4),
+                            (132, 720), (-132, 720)]), "cloth line"))
+        s.append(curve(_abs([(-50, y0 + 4), (-30, y0 + 24), (0, y0 + 30), (30, y0 + 24), (50, y0 + 4)]),
+                       "cloth-line"))
+        col["cloth-line"] = cc[1]
+    elif style == "zip":
+        s.append(_torso(female, [(0, y0 + 14), (34, y0 + 10), (54, y0 - 4)]))
+        s.append(path([(MID - 56, y0 - 26), (MID + 56, y0 + 16)], "cloth-shade line",
+                      f"M{MID - 54} {y0 - 22}q54 14 108 0l2 30q-56 12-112 0z"))
+        s.append(path([(MID - 3, y0 + 10), (MID + 3, 720)], "cloth-accent", f"M{MID - 3} {y0 + 12}h6V720h-6z"))
+        s.append(path([(MID - 7, y0 + 14), (MID + 7, y0 + 40)], "cloth-accent line thin",
+                      f"M{MID - 6} {y0 + 16}h12v18a6 6 0 0 1-12 0z"))
+    elif style == "knit":
+        s.append(_torso(female, [(0, y0 + 26), (30, y0 + 22), (50, y0 + 2)]))
+        s.append(path([(MID - 54, y0 - 4), (MID + 54, y0 + 30)], "cloth-shade line thin",
+                      f"M{MID - 52} {y0 - 2}q52 40 104 0l4 12q-56 42-112 0z"))
+        y = y0 + 66
+        hw = _half_width(female, y + 14) - 2
+        s.append(path([(MID - hw, y), (MID + hw, y + 28)], "cloth-accent",
+                      f"M{fmt(MID - hw)} {y}H{fmt(MID + hw)}v28H{fmt(MID - hw)}z"))
+        n = int(2 * hw // 28)
+        for i in range(n):
+            cx = MID - (n - 1) * 14 + i * 28
+            s.append(poly([(cx, y + 4), (cx + 9, y + 14), (cx, y + 24), (cx - 9, y + 14)], "cloth-shade"))
+    elif style == "bowtie":
+        s.append(_torso(female, [(0, y0 + 40), (24, y0 + 12), (44, y0 - 2)]))
+        for side in (-1, 1):
+            s.append(poly(_abs([(side * 2, y0 + 34), (side * 46, y0 - 4), (side * 60, y0 + 26),
+                                (side * 22, y0 + 42)]), "cloth line thin"))
+            s.append(blob(_abs([(side * 4, y0 + 28), (side * 30, y0 + 14), (side * 32, y0 + 44)]),
+                          "cloth-accent line thin", corners=(0,)))
+        s.append(ellipse(MID, y0 + 29, 7, 8, "cloth-accent line thin"))
+        for i in range(3):
+            s.append(circle(MID, y0 + 66 + i * 24, 3.5, "cloth-shade"))
+    elif style == "scarf":
+        s.append(_torso(female, [(0, y0 + 30), (30, y0 + 26), (50, y0 + 4)]))
+        s.append(path([(MID - 66, y0 - 30), (MID + 66, y0 + 30)], "cloth-accent line",
+                      f"M{MID - 62} {y0 - 20}q62 30 124 0l4 26q-66 34-132 0z"))
+        s.append(path([(MID + 12, y0 + 10), (MID + 64, y0 + 130)], "cloth-accent line",
+                      f"M{MID + 20} {y0 + 14}l36 -2 8 112-36 4z"))
+        for i in range(3):
+            yy = y0 + 40 + i * 28
+            s.append(curve([(MID + 26, yy + 2), (MID + 58, yy - 1)], "cloth-line"))
+        col["cloth-line"] = cc[1]
+    elif style == "hawaiian":
+        s.append(_torso(female, [(0, y0 + 56), (24, y0 + 26), (46, y0 + 2)]))
+        for side in (-1, 1):
+            s.append(poly(_abs([(0, y0 + 56), (side * 46, y0 + 2), (side * 70, y0 + 30), (side * 30, y0 + 70)]),
+                          "cloth-shade line thin"))
+        for cx, cy in ((-110, y0 + 70), (90, y0 + 96), (-60, y0 + 150), (130, y0 + 170), (20, y0 + 180)):
+            for k in range(5):
+                a = math.radians(k * 72 - 90)
+                s.append(circle(MID + cx + 9 * math.cos(a), cy + 9 * math.sin(a), 8, "cloth-accent"))
+            s.append(circle(MID + cx, cy, 5, "cloth-shade"))
+    elif style == "check":
+        s.append(_torso(female, [(0, y0 + 40), (24, y0 + 12), (44, y0 - 2)]))
+        for i in range(3):
+            y = y0 + 48 + i * 42
+            hw = _half_width(female, y) - 3
+            s.append(path([(MID - hw, y), (MID + hw, y + 14)], "cloth-shade",
+                          f"M{fmt(MID - hw)} {y}H{fmt(MID + hw)}v14H{fmt(MID - hw)}z"))
+        for dx in (-120, -60, 60, 120):
+            top = y0 + 40 if abs(dx) < 100 else y0 + 70
+            s.append(path([(MID + dx - 7, top), (MID + dx + 7, 720)], "cloth-shade",
+                          f"M{MID + dx - 7} {top}h14V720h-14z"))
+        for side in (-1, 1):
+            s.append(poly(_abs([(side * 2, y0 + 40), (side * 46, y0 - 4), (side * 64, y0 + 30),
+                                (side * 30, y0 + 50)]), "cloth-accent line thin"))
+    elif style == "pocket":
+        s.append(_torso(female, [(0, y0 + 30), (30, y0 + 26), (50, y0 + 4)]))
+        s.append(curve(_abs([(-50, y0 + 4), (-30, y0 + 22), (0, y0 + 26), (30, y0 + 22), (50, y0 + 4)]),
+                       "cloth-line"))
+        s.append(path([(MID - 116, y0 + 60), (MID - 64, y0 + 116)], "cloth-shade line thin",
+                      f"M{MID - 114} {y0 + 62}h48v44q-24 10-48 0z"))
+        s.append(path([(MID - 100, y0 + 74), (MID - 80, y0 + 92)], "cloth-accent",
+                      f"M{MID - 90} {y0 + 76}l4 8 9 1-7 6 2 9-8-5-8 5 2-9-7-6 9-1z"))
+        col["cloth-line"] = cc[1]
     else:
         raise ValueError(style)
     used = {n for sh in s for n in sh.cls.split()}
@@ -217,12 +296,25 @@ def beard(style, hc):
         s.append(blob(_abs([(0, 436), (22, 438), (26, 462), (0, 486), (-26, 462), (-22, 438)]), "hair line"))
     elif style == "soul":
         s.append(blob(_abs([(0, 432), (8, 434), (6, 448), (0, 452), (-6, 448), (-8, 434)]), "hair"))
+    elif style == "walrus":
+        s.append(blob(_abs([(0, my - 16), (26, my - 18), (48, my - 6), (56, my + 16), (44, my + 26),
+                            (30, my + 18), (14, my + 24), (0, my + 16), (-14, my + 24), (-30, my + 18),
+                            (-44, my + 26), (-56, my + 16), (-48, my - 6), (-26, my - 18)]), "hair line"))
+        for dx in (-34, -18, 18, 34):
+            s.append(curve(_abs([(dx * 0.9, my - 8), (dx, my + 14)]), "hair-shade line thin"))
+    elif style == "mutton":
+        for side in (-1, 1):
+            s.append(blob(_abs([(side * 134, 296), (side * 146, 300), (side * 144, 392), (side * 120, 436),
+                                (side * 64, 404), (side * 40, my + 6), (side * 60, my - 6), (side * 100, 380),
+                                (side * 126, 340)]), "hair line"))
+        s.append(blob(_abs([(0, my - 8), (30, my - 10), (46, my - 2), (30, my + 6), (0, my + 4), (-30, my + 6),
+                            (-46, my - 2), (-30, my - 10)]), "hair line"))
     elif style in ("full", "fullshort", "chinstrap", "stubble", "viking", "circle"):
         if style == "stubble":
             s.append(blob(_abs(_sym([(0, 370), (60, 372), (126, 340), (134, 380), (110, 432), (64, 466),
-                                     (0, 476)])), "hair-shade", opacity=".25"))
+                                     (0, 476)])), "hair-shade", fill_opacity=".25"))
             s.append(blob(_abs([(0, my - 6), (40, my - 4), (44, my + 8), (0, my + 6), (-44, my + 8),
-                                (-40, my - 4)]), "hair-shade", opacity=".3"))
+                                (-40, my - 4)]), "hair-shade", fill_opacity=".3"))
         elif style == "circle":
             ring = _sym([(0, 372), (44, 378), (56, 410), (40, 452), (0, 464)])
             hole = _sym([(0, 396), (26, 400), (32, 414), (24, 436), (0, 444)])
@@ -263,61 +355,85 @@ GX = 66  # half the distance between the lens centres
 
 
 def glasses(style, frame, lens):
-    col = {"metal": frame, "lens": lens, "line": None}
+    col = {"metal": frame, "metal-line": frame, "lens": lens, "line": None}
     s = []
     lx, rx = MID - GX, MID + GX
+
+    def bridge(half, dy=-6, lift=14):
+        return curve([(lx + half, GY + dy), (MID, GY - lift), (rx - half, GY + dy)], "metal-line")
+
     if style in ("round", "sun-round", "big"):
         r = 40 if style != "big" else 48
         for cx in (lx, rx):
             s.append(circle(cx, GY, r, "lens"))
             s.append(_ring_circle(cx, GY, r + 3, r - 3, "metal"))
-        s.append(curve([(lx + r, GY - 6), (MID, GY - 14), (rx - r, GY - 6)], "line", stroke_width="6"))
+        s.append(bridge(r))
     elif style in ("square", "sun-square"):
         for cx in (lx, rx):
             s.append(rect(cx - 44, GY - 30, 88, 62, "lens", r=10))
             s.append(_ring_rect(cx - 47, GY - 33, 94, 68, 13, 6, "metal"))
-        s.append(curve([(lx + 47, GY - 8), (MID, GY - 14), (rx - 47, GY - 8)], "line", stroke_width="6"))
+        s.append(bridge(47, -8))
     elif style == "cateye":
         for side in (-1, 1):
             cx = MID + side * GX
             pts = [(cx - side * 44, GY - 26), (cx - side * 10, GY - 22), (cx + side * 38, GY - 22),
                    (cx + side * 46, GY - 10), (cx + side * 30, GY + 28), (cx - side * 30, GY + 28),
                    (cx - side * 46, GY - 6)]
-            s.append(blob(pts, "lens line", corners=(0,), stroke_width="7"))
-        s.append(curve([(lx + 44, GY - 10), (MID, GY - 16), (rx - 44, GY - 10)], "line", stroke_width="6"))
+            s.append(blob(pts, "lens metal-line", corners=(0,)))
+        s.append(bridge(44, -10, 16))
     elif style == "aviator":
         left = [(lx - 44, GY - 26), (lx + 44, GY - 26), (lx + 40, GY + 8), (lx + 12, GY + 34),
                 (lx - 30, GY + 26), (lx - 46, GY)]
         for side in (-1, 1):
             pts = left if side < 0 else [(AREA - x, y) for x, y in left]
-            s.append(blob(pts, "lens line", corners=(0, 1)))
-        s.append(poly([(lx + 44, GY - 26), (rx - 44, GY - 26)], "line", closed=False))
-        s.append(curve([(lx + 40, GY - 12), (MID, GY - 18), (rx - 40, GY - 12)], "line", stroke_width="4"))
+            s.append(blob(pts, "lens metal-line", corners=(0, 1)))
+        s.append(poly([(lx + 44, GY - 26), (rx - 44, GY - 26)], "metal-line", closed=False))
+        s.append(bridge(40, -12, 18))
     elif style == "heart":
         for cx in (lx, rx):
-            s.append(heart_path(cx, GY + 6, 36, "lens line"))
-        s.append(curve([(lx + 30, GY - 14), (MID, GY - 20), (rx - 30, GY - 14)], "line", stroke_width="6"))
+            s.append(heart_path(cx, GY + 6, 36, "lens metal-line"))
+        s.append(bridge(30, -14, 20))
     elif style == "star":
         for cx in (lx, rx):
-            s.append(poly(star_points(cx, GY + 4, 50, 24), "lens line"))
-        s.append(curve([(lx + 26, GY - 8), (MID, GY - 14), (rx - 26, GY - 8)], "line", stroke_width="6"))
+            s.append(poly(star_points(cx, GY + 4, 50, 24), "lens metal-line"))
+        s.append(bridge(26, -8))
     elif style == "half":
         for cx in (lx, rx):
             s.append(path([(cx - 44, GY - 30), (cx + 44, GY + 30)], "lens",
                           f"M{cx - 44} {GY - 22}h88q0 48-44 50q-44-2-44-50z"))
             s.append(rect(cx - 46, GY - 30, 92, 12, "metal", r=6))
-        s.append(curve([(lx + 44, GY - 24), (MID, GY - 28), (rx - 44, GY - 24)], "line", stroke_width="6"))
+        s.append(bridge(44, -24, 28))
     elif style == "visor":
-        s.append(path([(MID - 120, GY - 34), (MID + 120, GY + 34)], "lens line",
+        s.append(path([(MID - 120, GY - 34), (MID + 120, GY + 34)], "lens metal-line",
                       f"M{MID - 118} {GY - 30}H{MID + 118}q6 40-24 60H{MID + 24}l-24-14-24 14"
                       f"H{MID - 94}q-30-20-24-60z"))
         s.append(path([(MID - 96, GY - 22), (MID - 30, GY - 12)], "shine",
-                      f"M{MID - 94} {GY - 14}q30-8 60-6l-2 6q-28-2-56 6z", opacity=".7"))
+                      f"M{MID - 94} {GY - 14}q30-8 60-6l-2 6q-28-2-56 6z", fill_opacity=".7"))
         col["shine"] = "#ffffff"
     elif style == "monocle":
         s.append(circle(rx, GY, 38, "lens"))
         s.append(_ring_circle(rx, GY, 41, 35, "metal"))
         s.append(curve([(rx + 30, GY + 26), (rx + 40, GY + 90), (rx + 20, GY + 160)], "line thin"))
+    elif style == "goggles":
+        s.append(path([(MID - 150, GY - 12), (MID + 150, GY + 12)], "metal",
+                      f"M{MID - 150} {GY - 10}H{MID + 150}v20H{MID - 150}z"))
+        for cx in (lx, rx):
+            s.append(ellipse(cx, GY, 46, 38, "lens"))
+            s.append(path([(cx - 54, GY - 46), (cx + 54, GY + 46)], "metal line thin",
+                          f"M{cx - 54} {GY}a54 46 0 1 0 108 0a54 46 0 1 0-108 0z"
+                          f"M{cx - 44} {GY}a44 36 0 1 1 88 0a44 36 0 1 1-88 0z", fill_rule="evenodd"))
+        s.append(path([(MID - 14, GY - 8), (MID + 14, GY + 8)], "metal", f"M{MID - 14} {GY - 8}h28v16h-28z"))
+    elif style == "wire":
+        for cx in (lx, rx):
+            s.append(ellipse(cx, GY + 2, 42, 32, "lens"))
+            s.append(ellipse(cx, GY + 2, 42, 32, "metal-line", fill="none"))
+        s.append(bridge(42, -8, 12))
+    elif style == "hex":
+        for cx in (lx, rx):
+            pts = [(cx + 46 * math.cos(math.radians(a)), GY + 38 * math.sin(math.radians(a)))
+                   for a in range(0, 360, 60)]
+            s.append(poly(pts, "lens metal-line"))
+        s.append(bridge(46, -4, 12))
     else:
         raise ValueError(style)
     used = {n for sh in s for n in sh.cls.split()}
@@ -362,9 +478,9 @@ def hat(style, c1, c2):
         for i in range(7):
             x = MID - 132 + i * 44
             s.append(curve([(x, 144), (x, 168)], "line thin"))
-        s.append(circle(MID, 20, 26, "cloth-accent line"))
+        s.append(circle(MID, 32, 22, "cloth-accent line"))
     elif style == "tophat":
-        s.append(rect(MID - 84, -10, 168, 150, "cloth line", r=8))
+        s.append(rect(MID - 84, 8, 168, 132, "cloth line", r=8))
         s.append(rect(MID - 84, 96, 168, 26, "cloth-accent"))
         s.append(path([(MID - 150, 130), (MID + 150, 170)], "cloth line",
                       f"M{MID - 146} 150q146-36 292 0q-146 30-292 0z"))
@@ -385,10 +501,10 @@ def hat(style, c1, c2):
                 s.append(poly([(cx - 40, 100), (cx + side * 20, 14), (cx + 44, 86)], "cloth line"))
                 s.append(poly([(cx - 20, 92), (cx + side * 16, 42), (cx + 24, 84)], "cloth-shade"))
             elif style == "bunny":
-                s.append(ellipse(cx - side * 16, 20, 24, 70, "cloth line",
-                                 transform=f"rotate({side * 12} {cx - side * 16} 20)"))
-                s.append(ellipse(cx - side * 16, 24, 11, 50, "cloth-shade",
-                                 transform=f"rotate({side * 12} {cx - side * 16} 24)"))
+                s.append(ellipse(cx - side * 16, 76, 24, 60, "cloth line",
+                                 transform=f"rotate({side * 12} {cx - side * 16} 76)"))
+                s.append(ellipse(cx - side * 16, 80, 11, 42, "cloth-shade",
+                                 transform=f"rotate({side * 12} {cx - side * 16} 80)"))
             elif style == "bear":
                 s.append(circle(cx + side * 10, 70, 38, "cloth line"))
                 s.append(circle(cx + side * 10, 72, 20, "cloth-shade"))
@@ -410,9 +526,9 @@ def hat(style, c1, c2):
                                 "cloth line thin" if i % 2 == 0 else "cloth-shade line thin"))
             s.append(circle(cx, cy, 7, "cloth-accent"))
     elif style == "party":
-        s.append(poly([(MID - 60, 120), (MID + 6, -40), (MID + 66, 116)], "cloth line"))
-        s.append(poly([(MID - 36, 60), (MID + 40, 58), (MID + 50, 82), (MID - 46, 86)], "cloth-accent"))
-        s.append(circle(MID + 6, -40, 16, "cloth-shade line"))
+        s.append(poly([(MID - 60, 124), (MID + 6, 24), (MID + 66, 120)], "cloth line"))
+        s.append(poly([(MID - 33, 84), (MID + 41, 82), (MID + 50, 100), (MID - 43, 104)], "cloth-accent"))
+        s.append(circle(MID + 6, 24, 14, "cloth-shade line"))
     elif style == "beret":
         s.append(ellipse(MID - 20, 110, 170, 58, "cloth line", transform=f"rotate(-8 {MID - 20} 110)"))
         s.append(curve([(MID - 10, 54), (MID, 36)], "line", stroke_width="6"))
@@ -437,14 +553,14 @@ def hat(style, c1, c2):
         s.append(ellipse(MID, 44, 66, 10, "cloth-shade"))
         col["metal"] = "#f8d54a"
     elif style == "chef":
-        for dx in (-70, 0, 70):
-            s.append(circle(MID + dx, 46, 56, "cloth line"))
-        s.append(rect(MID - 110, 60, 220, 90, "cloth line", r=10))
-        s.append(curve([(MID - 60, 80), (MID - 56, 140)], "line thin"))
-        s.append(curve([(MID + 60, 80), (MID + 56, 140)], "line thin"))
+        for dx in (-66, 0, 66):
+            s.append(circle(MID + dx, 64, 48, "cloth line"))
+        s.append(rect(MID - 110, 78, 220, 74, "cloth line", r=10))
+        s.append(curve([(MID - 60, 92), (MID - 56, 144)], "line thin"))
+        s.append(curve([(MID + 60, 92), (MID + 56, 144)], "line thin"))
     elif style == "witch":
-        s.append(path([(MID - 100, -40), (MID + 120, 140)], "cloth line",
-                      f"M{MID - 90} 140q50-90 100-160q40-10 60 30q-40-10-50 10q30 60 50 120z"))
+        s.append(path([(MID - 100, 10), (MID + 70, 140)], "cloth line",
+                      f"M{MID - 90} 140q40-70 90-124q40-8 58 24q-38-8-46 8q26 50 48 92z"))
         s.append(path([(MID - 200, 130), (MID + 200, 175)], "cloth line",
                       f"M{MID - 196} 150q196-44 392 0q-196 44-392 0z"))
         s.append(path([(MID - 90, 116), (MID + 120, 146)], "cloth-accent",

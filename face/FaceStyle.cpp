@@ -1,0 +1,170 @@
+#include "face/FaceStyle.h"
+
+#include "face/FaceColorManager.h"
+#include "toolkit/Packages.h"
+
+#include <array>
+#include <cmath>
+#include <fmt/format.h>
+#include <fstream>
+#include <map>
+#include <sstream>
+
+namespace mivo {
+
+namespace {
+
+constexpr const char* Package = "Game";
+// How far a worked-out shade moves towards black, and a shine or accent towards white.
+constexpr double ShadeFactor = 0.82;
+constexpr double ShineMix = 0.4;
+constexpr double AccentMix = 0.75;
+
+using Rgb = std::array<int, 3>;
+
+Rgb ToRgb(std::string_view color) {
+    Rgb rgb{};
+    for (std::size_t i = 0; i < 3; ++i)
+        rgb[i] = std::stoi(std::string(color.substr(1 + 2 * i, 2)), nullptr, 16);
+    return rgb;
+}
+
+std::string ToHex(const Rgb& rgb) {
+    return fmt::format("#{:02x}{:02x}{:02x}", rgb[0], rgb[1], rgb[2]);
+}
+
+std::string Darker(std::string_view color) {
+    Rgb rgb = ToRgb(color);
+    for (int& c : rgb)
+        c = static_cast<int>(std::lround(c * ShadeFactor));
+    return ToHex(rgb);
+}
+
+std::string TowardsWhite(std::string_view color, double t) {
+    Rgb rgb = ToRgb(color);
+    for (int& c : rgb)
+        c = static_cast<int>(std::lround(c + (255 - c) * t));
+    return ToHex(rgb);
+}
+
+bool EndsWith(std::string_view text, std::string_view end) {
+    return text.size() >= end.size() && text.substr(text.size() - end.size()) == end;
+}
+
+// Outlines and shine strokes are strokes; every other class is a fill.
+bool IsStroke(std::string_view cls) {
+    return cls == "line" || EndsWith(cls, "-line") || EndsWith(cls, "-shine");
+}
+
+// The colour of a class of the role for a main colour no swatch has.
+std::string Derived(std::string_view cls, std::string_view main, std::string_view mainClass) {
+    if (cls == mainClass)
+        return std::string(main);
+    if (EndsWith(cls, "-shade"))
+        return Darker(main);
+    if (EndsWith(cls, "-accent"))
+        return TowardsWhite(main, AccentMix);
+    return TowardsWhite(main, ShineMix);
+}
+
+const FaceColor* SwatchOf(const FaceColorRole& role, std::string_view color) {
+    for (const FaceColor* swatch : Swatches(role))
+        if (SwatchColor(*swatch, role) == color)
+            return swatch;
+    return nullptr;
+}
+
+std::string ReadText(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// The colour a picture's own style sheet gives a class: ".iris{fill:#4a8fd8}".
+std::optional<std::string> StyleColor(std::string_view svg, std::string_view cls) {
+    const std::size_t end = svg.find("</style>");
+    const std::string_view style = svg.substr(0, end);
+    const std::string rule = "." + std::string(cls) + "{";
+    const std::size_t at = style.find(rule);
+    if (at == std::string_view::npos)
+        return std::nullopt;
+    const std::size_t close = style.find('}', at);
+    const std::string_view body = style.substr(at + rule.size(), close - at - rule.size());
+    for (const std::string_view property : {std::string_view("fill:"), std::string_view("stroke:")}) {
+        const std::size_t value = body.find(property);
+        if (value != std::string_view::npos)
+            return FaceColors::Normalise(body.substr(value + property.size(), 7));
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+const FaceColorRole* ColorRoleOfLayer(int layer) {
+    return FaceColorRoleManager::GetSingleDataForLayer(layer);
+}
+
+const FaceColorRole& PaletteRole(const FaceColorRole& role) {
+    if (role.Follow_.empty())
+        return role;
+    const FaceColorRole* followed = FaceColorRoleManager::GetSingleDataName(role.Follow_);
+    return followed != nullptr ? *followed : role;
+}
+
+std::vector<const FaceColor*> Swatches(const FaceColorRole& role) {
+    return FaceColorManager::GetDatasForRole(PaletteRole(role).Role_);
+}
+
+std::string SwatchColor(const FaceColor& swatch, const FaceColorRole& role) {
+    return swatch.ColorOf(role.MainClass());
+}
+
+std::optional<std::string> ShownColor(const FaceColors& colors, const FaceColorRole& role) {
+    if (std::optional<std::string> own = colors.Get(role.Role_))
+        return own;
+    if (!role.Follow_.empty())
+        return colors.Get(role.Follow_);
+    return std::nullopt;
+}
+
+std::string RoleStyle(const FaceColorRole& role, std::string_view color) {
+    const std::optional<std::string> main = FaceColors::Normalise(color);
+    if (!main)
+        return {};
+    const FaceColor* swatch = SwatchOf(role, *main);
+    const std::string mainClass = role.MainClass();
+    std::string css;
+    for (const std::string& cls : role.ClassList()) {
+        std::string value = swatch != nullptr ? swatch->ColorOf(cls) : std::string();
+        if (value.empty())
+            value = Derived(cls, *main, mainClass);
+        // The parts' own style sheets colour these classes too; only important rules win.
+        css += fmt::format(".{}{{{}:{} !important}}", cls, IsStroke(cls) ? "stroke" : "fill", value);
+    }
+    return css;
+}
+
+std::string LayerStyle(const FaceColors& colors, int layer) {
+    const FaceColorRole* role = ColorRoleOfLayer(layer);
+    if (role == nullptr)
+        return {};
+    const std::optional<std::string> color = ShownColor(colors, *role);
+    return color ? RoleStyle(*role, *color) : std::string();
+}
+
+std::optional<std::string> PartColor(std::string_view partName, const FaceColorRole& role) {
+    // Pictures do not change while the app runs; each is read once.
+    static std::map<std::string, std::optional<std::string>, std::less<>> known;
+    const std::string key = std::string(partName) + "|" + role.MainClass();
+    if (const auto found = known.find(key); found != known.end())
+        return found->second;
+    std::optional<std::string> color;
+    if (tk::Package* package = tk::Packages::Add(std::string("UI/") + Package))
+        if (const auto file = package->ImageFile(partName))
+            color = StyleColor(ReadText(*file), role.MainClass());
+    known.emplace(key, color);
+    return color;
+}
+
+} // namespace mivo
