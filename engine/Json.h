@@ -135,6 +135,24 @@ inline std::optional<Json> ParseJson(std::string_view text) {
     return parsed;
 }
 
+namespace detail {
+/// A record member: `json[key]` as a T, or `fallback` when it is missing. A number that does not
+/// fit T is an error like a member of the wrong type (nlohmann's own conversion would be
+/// undefined behaviour): both throw nlohmann::json::exception, which record readers catch.
+template <class T, class BasicJsonType>
+T ReadMember(const BasicJsonType& json, const std::string& key, const T& fallback) {
+    if constexpr (std::is_arithmetic_v<T> && !std::is_same_v<T, bool>) {
+        if (json.is_object())
+            if (const auto it = json.find(key); it != json.end() && it->is_number()) {
+                if (const std::optional<T> value = JsonNumberAs<T>(*it))
+                    return *value;
+                throw BasicJsonType::out_of_range::create(406, "number out of range: " + key, &*it);
+            }
+    }
+    return json.value(key, fallback);
+}
+} // namespace detail
+
 /// Compact JSON text (no blanks); invalid UTF-8 in strings is replaced instead of throwing.
 inline std::string DumpJson(const Json& json) {
     return json.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
@@ -144,7 +162,8 @@ inline std::string DumpJson(const Json& json) {
 #define MIVO_JSON_TO_MEMBER(v1)                                                                              \
     nlohmann_json_j[::eng::detail::JsonKey(#v1)] = ::eng::detail::JsonMember(nlohmann_json_t.v1);
 #define MIVO_JSON_FROM_MEMBER(v1)                                                                            \
-    nlohmann_json_t.v1 = nlohmann_json_j.value(::eng::detail::JsonKey(#v1), nlohmann_json_default_obj.v1);
+    nlohmann_json_t.v1 = ::eng::detail::ReadMember(nlohmann_json_j, ::eng::detail::JsonKey(#v1),             \
+                                                   nlohmann_json_default_obj.v1);
 
 // Like nlohmann's NON_INTRUSIVE_WITH_DEFAULT, but for every JSON type (ordered_json included),
 // with the keys above and floats written in their shortest form.

@@ -96,6 +96,13 @@ TEST(Json, AMemberOfTheWrongTypeIsAnErrorTheCallerCatches) {
         ASSERT_TRUE(parsed);
         EXPECT_THROW(parsed->get<records::SubInfo>(), nlohmann::json::exception);
     }
+    // A number its member cannot hold is wrong too: converting it would be undefined.
+    EXPECT_THROW(eng::ParseJson(R"({"_X":1e39})")->get<records::SubInfo>(), nlohmann::json::exception);
+    for (const char* text : {R"({"_Sex":1e30})", R"({"_Sex":2147483648})", R"({"_Sex":-2147483649})"}) {
+        SCOPED_TRACE(text);
+        EXPECT_THROW(eng::ParseJson(text)->get<records::SaveInfo>(), nlohmann::json::exception);
+    }
+    EXPECT_EQ(eng::ParseJson(R"({"_Sex":2147483647})")->get<records::SaveInfo>().Sex_, 2147483647);
 }
 
 TEST(Json, ParseGivesNothingForTextThatIsNotJson) {
