@@ -36,7 +36,7 @@ bench: build
 	@./scripts/bench.sh
 
 # Every fuzz harness for FUZZ_SECONDS each (default 60), built by clang with libFuzzer, ASan and
-# UBSan; fails on any finding and prints its reproducer (scripts/fuzz.sh, docs/fuzzing.md).
+# UBSan; fails on any finding and prints its reproducer (scripts/fuzz.sh, docs/reliability.md, fuzz/README.md).
 FUZZ_SECONDS ?= 60
 build/fuzz/CMakeCache.txt: | bootstrap
 	cmake --preset fuzz

@@ -16,7 +16,7 @@ bool SameFaces(const std::vector<std::shared_ptr<mivo::SaveInfo>>& a,
         const mivo::SaveInfo& x = *a[i];
         const mivo::SaveInfo& y = *b[i];
         if (x.Info_ != y.Info_ || x.Time_ != y.Time_ || x.TimeNum_ != y.TimeNum_ ||
-            x.OrderNumber_ != y.OrderNumber_ || x.Sex_ != y.Sex_)
+            x.OrderNumber_ != y.OrderNumber_ || x.Sex_ != y.Sex_ || x.Colors_ != y.Colors_)
             return false;
     }
     return true;
