@@ -371,7 +371,12 @@ private:
         stored_ += stored;
         exported_ += exported;
 
-        const StoreState store = ReadStore(Data() / "prefs.sqlite3");
+        const fs::path storeFile = Data() / "prefs.sqlite3";
+        // A first start killed before it opened the store leaves none, and has lost nothing.
+        std::error_code ec;
+        if (stored_ == 0 && !settled && !settled_ && !fs::exists(storeFile, ec))
+            return;
+        const StoreState store = ReadStore(storeFile);
         if (store.integrity != "ok")
             return Problem(fmt::format("after kill {} the store is damaged: {}", kills_, store.integrity));
         const auto faces = FacesOf(store.saveInfos);

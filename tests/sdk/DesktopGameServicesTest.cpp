@@ -248,7 +248,7 @@ TEST_F(DesktopGameServicesTest, StoredNumbersOutOfRangeReadAsNothing) {
     services.Store().IncrementAchievement("big", 5);
     const std::vector<AchievementProgress> all = services.Store().Achievements();
     ASSERT_EQ(all.size(), 2u);
-    EXPECT_EQ(all[0].steps, (1 << 30) + 5) << "the count clamped, then increased";
+    EXPECT_EQ(all[0].steps, 1 << 30) << "the most steps counted";
     EXPECT_EQ(all[1].steps, 0);
     const std::vector<RankedScore> ranking = services.Store().Ranking("board", ScoreSpan::AllTime);
     const auto stored =
