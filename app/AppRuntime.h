@@ -69,6 +69,9 @@ public:
     /// The back key (Escape on the desktop): delivered in the next frame's input phase as the
     /// named call "BackKey" to the components of "main".
     void BackKey();
+    /// The help key (F1 on the desktop): asks for the help window in the next frame's input
+    /// phase (OpenHelpWnd).
+    void HelpKey();
 
     /// The component of the window drawn on top, or null when none is shown. With a single
     /// component shown (AppConfig::component) that component.
@@ -105,6 +108,7 @@ private:
     std::unique_ptr<eng::Player> player_;
     bool started_ = false;
     bool backKeyPending_ = false;
+    bool helpKeyPending_ = false;
     tk::Ref<tk::Component> shown_;
 };
 
