@@ -3,7 +3,7 @@
 JOBS ?= $(shell nproc)
 ARGS ?=
 
-.PHONY: all bootstrap build run test lint bench clean
+.PHONY: all bootstrap build run test lint bench fuzz clean
 
 all: build
 
@@ -34,6 +34,16 @@ lint: bootstrap build/dev/CMakeCache.txt
 
 bench: build
 	@./scripts/bench.sh
+
+# Every fuzz harness for FUZZ_SECONDS each (default 60), built by clang with libFuzzer, ASan and
+# UBSan; fails on any finding and prints its reproducer (scripts/fuzz.sh, docs/reliability.md, fuzz/README.md).
+FUZZ_SECONDS ?= 60
+build/fuzz/CMakeCache.txt: | bootstrap
+	cmake --preset fuzz
+
+fuzz: bootstrap build/fuzz/CMakeCache.txt
+	cmake --build --preset fuzz -j $(JOBS)
+	@FUZZ_SECONDS=$(FUZZ_SECONDS) ./scripts/fuzz.sh
 
 clean:
 	rm -rf build

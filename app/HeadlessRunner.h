@@ -36,6 +36,9 @@ struct HeadlessResult {
     int exitCode = 2;
     /// The PNG files its shots wrote.
     std::vector<std::filesystem::path> shots;
+    /// What the app would have done to the desktop, in order ("open URL", "clipboard TEXT"):
+    /// a headless run records it instead (see RecordedDesktop).
+    std::vector<std::string> desktopEffects;
 };
 
 /// Reads and parses a script file; nullopt (with the reasons on `err`, each with its line) when

@@ -192,6 +192,15 @@ struct LineParse {
         into = *value;
         return true;
     }
+    // A duration in whole milliseconds, at most MaxScriptMs, at `index`.
+    bool Duration(std::size_t index, std::string_view what, int& into) {
+        if (!WholeNumber(index, what, into))
+            return false;
+        if (into > MaxScriptMs)
+            return Fail(fmt::format("{}: {} ms is longer than a day of app time (at most {} ms)", name,
+                                    args[index].text, MaxScriptMs));
+        return true;
+    }
     // The text after the first `skip` arguments, up to the comment: a quoted word as it is,
     // else the rest of the line as written.
     std::optional<std::string> RestOfLine(std::size_t skip) const {
@@ -236,13 +245,13 @@ bool ParseAds(LineParse& p) {
 }
 
 bool ParseWait(LineParse& p) {
-    return p.WholeNumber(0, "a whole number of milliseconds", p.command.milliseconds);
+    return p.Duration(0, "a whole number of milliseconds", p.command.milliseconds);
 }
 
 bool ParseWaitWindow(LineParse& p) {
     p.command.name = p.args[0].text;
     p.command.milliseconds = DefaultWaitWindowMs;
-    return p.args.size() < 2 || p.WholeNumber(1, "a limit in whole milliseconds", p.command.milliseconds);
+    return p.args.size() < 2 || p.Duration(1, "a limit in whole milliseconds", p.command.milliseconds);
 }
 
 bool ParseOneTarget(LineParse& p) {
@@ -261,7 +270,7 @@ bool ParseDrag(LineParse& p) {
     if (!p.Target(0) || !p.Target(1))
         return false;
     p.command.milliseconds = DefaultDragMs;
-    return p.args.size() < 3 || p.WholeNumber(2, "a duration in whole milliseconds", p.command.milliseconds);
+    return p.args.size() < 3 || p.Duration(2, "a duration in whole milliseconds", p.command.milliseconds);
 }
 
 bool ParsePinch(LineParse& p) {
@@ -640,6 +649,13 @@ ParsedScript ParseScript(std::string_view text) {
         ++lineNumber;
         if (lineNumber == 1 && line.starts_with("\xEF\xBB\xBF"))
             line.remove_prefix(3);
+        if (line.size() > MaxScriptLineBytes) {
+            script.errors.push_back(
+                {lineNumber, fmt::format("the line is {} bytes long, longer than the {} a "
+                                         "script line may have",
+                                         line.size(), MaxScriptLineBytes)});
+            continue;
+        }
         if (auto command = ParseLine(lineNumber, line, state, script.errors))
             script.commands.push_back(std::move(*command));
     }

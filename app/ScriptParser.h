@@ -3,6 +3,7 @@
 #include "core/MsgTable.h"
 #include "toolkit/Geometry.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -123,5 +124,12 @@ std::optional<std::string> ParseLanguage(std::string_view text);
 /// Default limit of wait-window, and default duration of drag.
 inline constexpr int DefaultWaitWindowMs = 10000;
 inline constexpr int DefaultDragMs = 200;
+/// The longest a wait, a wait-window limit or a drag may last: a day of app time. Any script
+/// that means what it says is done far sooner, while a mistyped number (up to INT_MAX, 25 days)
+/// would keep the runner stepping frames for hours.
+inline constexpr int MaxScriptMs = 24 * 60 * 60 * 1000;
+/// The longest line a script may have: its commands are short, and a line is read whole before
+/// it is checked.
+inline constexpr std::size_t MaxScriptLineBytes = 4096;
 
 } // namespace mivo

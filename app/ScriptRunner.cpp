@@ -7,6 +7,7 @@
 #include "engine/Application.h"
 #include "engine/Display.h"
 #include "engine/KeyValueStore.h"
+#include "engine/Log.h"
 #include "engine/PngCodec.h"
 #include "sdk/DemoAdNetwork.h"
 #include "toolkit/Component.h"
@@ -191,6 +192,10 @@ int ScriptRunner::Run(const std::vector<ScriptCommand>& commands) {
                                 command.line, command.source, host_.Closed() ? "window was closed" : "quit");
             return ScriptFailed;
         }
+        // The log says how far a run came, even when it was killed: each line is written out
+        // before the command runs.
+        eng::Log(fmt::format("script {}:{} at {} ms: {}", options_.scriptName, command.line, elapsedMs_,
+                             command.source));
         if (auto failure = Execute(command)) {
             err_ << fmt::format("{}:{}: {}\n  {}\n", options_.scriptName, command.line, command.source,
                                 *failure);

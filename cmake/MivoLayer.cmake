@@ -5,9 +5,24 @@ if(MIVO_WERROR)
   target_compile_options(mivo_options INTERFACE -Werror)
 endif()
 if(MIVO_SANITIZE)
-  target_compile_options(mivo_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer
-                                                -fno-sanitize-recover=undefined)
-  target_link_options(mivo_options INTERFACE -fsanitize=address,undefined)
+  # Converting a float that does not fit its integer type is undefined too, but not part of
+  # "undefined": stored and downloaded numbers reach such conversions.
+  target_compile_options(mivo_options INTERFACE -fsanitize=address,undefined,float-cast-overflow
+                                                -fno-omit-frame-pointer
+                                                -fno-sanitize-recover=undefined,float-cast-overflow)
+  target_link_options(mivo_options INTERFACE -fsanitize=address,undefined,float-cast-overflow)
+endif()
+if(MIVO_FUZZ)
+  # Everything the harnesses reach is instrumented for libFuzzer's coverage and checked by ASan
+  # and UBSan, with clang's float-cast-overflow check on top (GCC's UBSan has no such check);
+  # any finding ends the run, so that libFuzzer reports it with its input.
+  if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    message(FATAL_ERROR "MIVO_FUZZ needs clang (the fuzz preset uses clang++-14)")
+  endif()
+  set(mivo_fuzz_checks address,undefined,float-cast-overflow)
+  target_compile_options(mivo_options INTERFACE -fsanitize=fuzzer-no-link,${mivo_fuzz_checks}
+                                                -fno-sanitize-recover=all -fno-omit-frame-pointer)
+  target_link_options(mivo_options INTERFACE -fsanitize=${mivo_fuzz_checks})
 endif()
 target_include_directories(mivo_options INTERFACE ${CMAKE_SOURCE_DIR})
 

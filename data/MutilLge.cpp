@@ -1,6 +1,7 @@
 #include "data/MutilLge.h"
 
 #include "data/LgeMgr.h"
+#include "data/LocalisedText.h"
 #include "data/TableLoader.h"
 #include "engine/Log.h"
 #include "engine/Resources.h"
@@ -61,7 +62,14 @@ std::map<std::string, std::string, std::less<>> MutilLge::ParseLocale(std::strin
     if (text.starts_with("\xEF\xBB\xBF"))
         text.remove_prefix(3);
     std::map<std::string, std::string, std::less<>> entries;
-    for (std::string_view line : table::SplitLines(text)) {
+    const std::vector<std::string_view> lines = table::SplitLines(text);
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const std::string_view line = lines[i];
+        if (line.size() > MaxLineBytes) {
+            eng::LogError(FormatTextOr("语言文件第 {0} 行太长（{1} 字节，最多 {2} 字节），已跳过", i + 1,
+                                       line.size(), MaxLineBytes));
+            continue;
+        }
         const std::size_t equals = line.find('=');
         if (equals == std::string_view::npos)
             continue;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <map>
 #include <optional>
 #include <string>
@@ -18,9 +19,15 @@ public:
     // logged, when the locale file is missing or has no such key.
     static std::optional<std::string> GetValue(std::string_view key);
 
+    // The longest line a locale file may have: the shipped files' longest is 159 bytes, and a
+    // text longer than this would not fit on any window. A longer line comes from a damaged
+    // file; it is skipped (and logged) before its key and value are copied.
+    static constexpr std::size_t MaxLineBytes = 4096;
+
     // The entries of a locale text: one "key=value" per line; the key loses the blanks around
     // it, the value is kept exactly as written up to a second "=". Lines without "=" are
-    // skipped; of a key written twice the first value stays.
+    // skipped, and so are lines longer than MaxLineBytes; of a key written twice the first
+    // value stays.
     static std::map<std::string, std::string, std::less<>> ParseLocale(std::string_view text);
 
     // The language whose file is loaded, if any.

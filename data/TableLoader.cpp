@@ -177,7 +177,23 @@ std::string UnquoteCell(std::string_view cell) {
 void ReportBadCell(std::size_t row, std::size_t column, std::string_view name, std::string_view want,
                    std::string_view cell) {
     eng::LogError(FormatTextOr("表数据错误: Row={0} Column={1} Name={2} Want={3} Get={4}", row, column, name,
-                               want, cell));
+                               want, eng::Abridged(cell)));
+}
+
+namespace {
+
+std::string LineTooLong(std::string_view tableName, std::size_t row, std::size_t bytes) {
+    return FormatTextOr("表格 {0} 第 {1} 行太长（{2} 字节，最多 {3} 字节）", tableName, row, bytes,
+                        MaxLineBytes);
+}
+
+} // namespace
+
+bool RecordTooLong(std::string_view line, std::size_t row, std::string_view tableName) {
+    if (line.size() <= MaxLineBytes)
+        return false;
+    eng::LogError(LineTooLong(tableName, row, line.size()) + "，已跳过");
+    return true;
 }
 
 std::optional<std::vector<std::string_view>> TableLines(std::string_view text, std::string_view tableName) {
@@ -185,6 +201,11 @@ std::optional<std::vector<std::string_view>> TableLines(std::string_view text, s
     if (lines.size() <= 2) {
         eng::LogError(
             std::string("表格文件行数错误，【1】属性名称【2】变量名称【3-...】值：").append(tableName));
+        return std::nullopt;
+    }
+    // Without its member line a table has no columns.
+    if (lines[1].size() > MaxLineBytes) {
+        eng::LogError(LineTooLong(tableName, 2, lines[1].size()) + "，表格无法使用");
         return std::nullopt;
     }
     return lines;
@@ -195,7 +216,11 @@ std::optional<std::string> LoadTableText(std::string_view tableName) {
         eng::LogError("表名有问题");
         return std::nullopt;
     }
-    return eng::Resources::LoadText(std::string("cfg/").append(tableName));
+    const std::string path = std::string("cfg/").append(tableName);
+    std::optional<std::string> text = eng::Resources::LoadText(path);
+    if (!text)
+        eng::LogError("找不到表格文件：" + path);
+    return text;
 }
 
 } // namespace mivo::table

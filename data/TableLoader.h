@@ -116,11 +116,19 @@ concept CellValue = std::is_enum_v<V> || std::is_same_v<V, std::int32_t> ||
     std::is_same_v<V, std::uint16_t> || std::is_same_v<V, std::uint8_t> || std::is_same_v<V, float> ||
     std::is_same_v<V, double> || std::is_same_v<V, std::string>;
 
-// Logs "表数据错误: Row={0} Column={1} Name={2} Want={3} Get={4}" for one cell.
+// The longest line a table may have. The shipped tables' longest is 82 bytes; a longer line
+// comes from a damaged file, and splitting a line of millions of cells would take a cell
+// reference each before any could be refused.
+inline constexpr std::size_t MaxLineBytes = 4096;
+
+// Logs "表数据错误: Row={0} Column={1} Name={2} Want={3} Get={4}" for one cell (a long cell
+// quoted only in part).
 void ReportBadCell(std::size_t row, std::size_t column, std::string_view name, std::string_view want,
                    std::string_view cell);
 // The non-empty lines of a table's text, or nullopt after logging why the table is unusable.
 std::optional<std::vector<std::string_view>> TableLines(std::string_view text, std::string_view tableName);
+// True, after logging it, when a record line is longer than MaxLineBytes; it is then skipped.
+bool RecordTooLong(std::string_view line, std::size_t row, std::string_view tableName);
 // The text of the resource "cfg/" + tableName, or nullopt after logging why there is none.
 std::optional<std::string> LoadTableText(std::string_view tableName);
 
@@ -205,8 +213,9 @@ template <class Array, class Record> struct TableTypes {
 class LoadLocalTable {
 public:
     // Loads the resource "cfg/" + tableName into records; nullopt (logged) for an empty name, a
-    // missing resource or a text of two lines or fewer. A bad cell is logged and leaves its
-    // member at the constructor's value.
+    // missing resource, a text of two lines or fewer or a member line that is too long. A bad
+    // cell is logged and leaves its member at the constructor's value; a record line that is
+    // too long is logged and skipped.
     template <TableRecord TableStruct>
     static std::optional<std::vector<TableStruct>> ProcessTable(std::string_view tableName) {
         std::optional<std::string> text = table::LoadTableText(tableName);
@@ -237,6 +246,8 @@ public:
         std::vector<TableStruct> records;
         records.reserve(lines->size() - 2);
         for (std::size_t i = 2; i < lines->size(); ++i) {
+            if (table::RecordTooLong((*lines)[i], i + 1, tableName))
+                continue;
             TableStruct& record = records.emplace_back();
             table::SplitCells((*lines)[i], table::EmptyCells::Keep, cells);
             for (const auto& [k, column] : mapped) {

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <algorithm>
 #include <charconv>
+#include <cmath>
+#include <limits>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
@@ -49,13 +52,106 @@ template <class T> decltype(auto) JsonMember(const T& value) {
 }
 } // namespace detail
 
-/// Parses JSON text; nullopt (nothing thrown) when the text is not JSON.
+/// The number a JSON value holds as a T (an integer or floating-point type), or nullopt when it
+/// holds no number or one outside T's range. Stored and downloaded numbers are outside input,
+/// and converting a number that does not fit its type is undefined behaviour. A fraction is cut
+/// off for an integer T.
+template <class T, class BasicJsonType> std::optional<T> JsonNumberAs(const BasicJsonType& json) {
+    static_assert(std::is_arithmetic_v<T> && !std::is_same_v<T, bool>);
+    if (json.is_number_integer()) {
+        using Limits = std::numeric_limits<T>;
+        if (json.is_number_unsigned()) {
+            const auto value = json.template get<std::uint64_t>();
+            if constexpr (std::is_integral_v<T>) {
+                if (value > static_cast<std::uint64_t>(Limits::max()))
+                    return std::nullopt;
+            }
+            return static_cast<T>(value);
+        }
+        const auto value = json.template get<std::int64_t>();
+        if constexpr (std::is_integral_v<T>) {
+            if (value < static_cast<std::int64_t>(Limits::lowest()) ||
+                (value > 0 && static_cast<std::uint64_t>(value) > static_cast<std::uint64_t>(Limits::max())))
+                return std::nullopt;
+        }
+        return static_cast<T>(value);
+    }
+    if (!json.is_number_float())
+        return std::nullopt;
+    const double value = json.template get<double>();
+    if (!std::isfinite(value))
+        return std::nullopt;
+    if constexpr (std::is_integral_v<T>) {
+        // Compared before the conversion, on doubles that hold T's bounds or the next power of two.
+        const double below = static_cast<double>(std::numeric_limits<T>::lowest()) - 1.0;
+        const double above = static_cast<double>(std::numeric_limits<T>::max()) + 1.0;
+        if (!(value > below && value < above))
+            return std::nullopt;
+        return static_cast<T>(value);
+    } else {
+        if (std::fabs(value) > static_cast<double>(std::numeric_limits<T>::max()))
+            return std::nullopt;
+        return static_cast<T>(value);
+    }
+}
+
+/// How deep arrays and objects may nest in any JSON the app reads. Its own files nest about a
+/// dozen levels; copying, comparing, merging and writing a JSON value recurse once per level,
+/// so a deeper text from a damaged file or a hostile download could exhaust the stack.
+inline constexpr int MaxJsonDepth = 64;
+
+/// Whether the arrays and objects of a JSON text nest at most `limit` levels deep; strings and
+/// comments are skipped, and the rest need not be valid JSON (the parser judges that).
+inline bool JsonDepthWithin(std::string_view text, int limit = MaxJsonDepth) {
+    int depth = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '"') {
+            for (++i; i < text.size() && text[i] != '"'; ++i)
+                if (text[i] == '\\')
+                    ++i;
+        } else if (c == '/' && i + 1 < text.size() && text[i + 1] == '/') {
+            i = std::min(text.find('\n', i), text.size());
+        } else if (c == '/' && i + 1 < text.size() && text[i + 1] == '*') {
+            i = std::min(text.find("*/", i + 2), text.size()) + 1;
+        } else if (c == '[' || c == '{') {
+            if (++depth > limit)
+                return false;
+        } else if (c == ']' || c == '}') {
+            --depth;
+        }
+    }
+    return true;
+}
+
+/// Parses JSON text; nullopt (nothing thrown) when the text is not JSON or nests deeper than
+/// MaxJsonDepth.
 inline std::optional<Json> ParseJson(std::string_view text) {
+    if (!JsonDepthWithin(text))
+        return std::nullopt;
     Json parsed = Json::parse(text.begin(), text.end(), nullptr, false);
     if (parsed.is_discarded())
         return std::nullopt;
     return parsed;
 }
+
+namespace detail {
+/// A record member: `json[key]` as a T, or `fallback` when it is missing. A number that does not
+/// fit T is an error like a member of the wrong type (nlohmann's own conversion would be
+/// undefined behaviour): both throw nlohmann::json::exception, which record readers catch.
+template <class T, class BasicJsonType>
+T ReadMember(const BasicJsonType& json, const std::string& key, const T& fallback) {
+    if constexpr (std::is_arithmetic_v<T> && !std::is_same_v<T, bool>) {
+        if (json.is_object())
+            if (const auto it = json.find(key); it != json.end() && it->is_number()) {
+                if (const std::optional<T> value = JsonNumberAs<T>(*it))
+                    return *value;
+                throw BasicJsonType::out_of_range::create(406, "number out of range: " + key, &*it);
+            }
+    }
+    return json.value(key, fallback);
+}
+} // namespace detail
 
 /// Compact JSON text (no blanks); invalid UTF-8 in strings is replaced instead of throwing.
 inline std::string DumpJson(const Json& json) {
@@ -66,7 +162,8 @@ inline std::string DumpJson(const Json& json) {
 #define MIVO_JSON_TO_MEMBER(v1)                                                                              \
     nlohmann_json_j[::eng::detail::JsonKey(#v1)] = ::eng::detail::JsonMember(nlohmann_json_t.v1);
 #define MIVO_JSON_FROM_MEMBER(v1)                                                                            \
-    nlohmann_json_t.v1 = nlohmann_json_j.value(::eng::detail::JsonKey(#v1), nlohmann_json_default_obj.v1);
+    nlohmann_json_t.v1 = ::eng::detail::ReadMember(nlohmann_json_j, ::eng::detail::JsonKey(#v1),             \
+                                                   nlohmann_json_default_obj.v1);
 
 // Like nlohmann's NON_INTRUSIVE_WITH_DEFAULT, but for every JSON type (ordered_json included),
 // with the keys above and floats written in their shortest form.

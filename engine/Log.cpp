@@ -89,7 +89,22 @@ bool ToConsole(LogKind kind) {
 
 } // namespace
 
+std::string Abridged(std::string_view value, std::size_t keep) {
+    if (value.size() <= keep)
+        return std::string(value);
+    std::size_t cut = keep;
+    // Back to the first byte of a character: continuation bytes are 10xxxxxx.
+    while (cut > 0 && (static_cast<unsigned char>(value[cut]) & 0xC0) == 0x80)
+        --cut;
+    return fmt::format("{}… ({} bytes)", value.substr(0, cut), value.size());
+}
+
 void LogStream::Write(LogKind kind, std::string_view message, std::string_view stackTrace) {
+    std::string abridged;
+    if (message.size() > MaxLogMessageBytes) {
+        abridged = Abridged(message, MaxLogMessageBytes);
+        message = abridged;
+    }
     LogState& state = State();
     if (ToConsole(kind))
         WriteLine(stderr, {}, kind, message, stackTrace);

@@ -2,6 +2,7 @@
 
 #include "engine/Connection.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <exception>
 #include <filesystem>
@@ -46,6 +47,17 @@ public:
     /// everything through again.
     static void SetQuiet(bool quiet);
 };
+
+/// A value quoted in a log message is cut to this many bytes: one from a file or the network
+/// may be megabytes long, and the log and the error reports need only enough to recognise it.
+inline constexpr std::size_t MaxLoggedValueBytes = 200;
+/// A whole message is cut to this many bytes, whatever it quotes, so that no message can fill
+/// the log file or an error report.
+inline constexpr std::size_t MaxLogMessageBytes = 16 * 1024;
+
+/// A value as a log message quotes it: whole when it has at most `keep` bytes, otherwise its
+/// first bytes (no UTF-8 character split), an ellipsis and its size: "abc… (52428800 bytes)".
+std::string Abridged(std::string_view value, std::size_t keep = MaxLoggedValueBytes);
 
 /// Shortcuts for the three common kinds.
 void Log(std::string_view message);

@@ -36,6 +36,21 @@ float ParticleCurve::Evaluate(float t) const {
 
 namespace {
 
+// A number of a float's range. Converting a larger one is undefined, so it is as wrong as text.
+std::optional<float> AsFloat(const Json& v) {
+    return JsonNumberAs<float>(v);
+}
+
+// [a, b] of two such numbers.
+std::optional<std::pair<float, float>> AsFloatPair(const Json& v) {
+    if (!v.is_array() || v.size() != 2)
+        return std::nullopt;
+    const std::optional<float> a = AsFloat(v[0]), b = AsFloat(v[1]);
+    if (!a || !b)
+        return std::nullopt;
+    return std::pair{*a, *b};
+}
+
 // Reads the members of one JSON object, logging what is wrong with the path of the member.
 class Reader {
 public:
@@ -52,16 +67,16 @@ public:
 
     void Number(const char* key, float& out) const {
         if (const Json* v = Find(key)) {
-            if (v->is_number())
-                out = v->get<float>();
+            if (const std::optional<float> number = AsFloat(*v))
+                out = *number;
             else
                 Problem(key, "应为数字");
         }
     }
     void Integer(const char* key, int& out) const {
         if (const Json* v = Find(key)) {
-            if (v->is_number())
-                out = static_cast<int>(v->get<double>());
+            if (const std::optional<int> number = JsonNumberAs<int>(*v))
+                out = *number;
             else
                 Problem(key, "应为整数");
         }
@@ -87,10 +102,10 @@ public:
         const Json* v = Find(key);
         if (v == nullptr)
             return;
-        if (v->is_number()) {
-            out = {v->get<float>(), v->get<float>()};
-        } else if (v->is_array() && v->size() == 2 && (*v)[0].is_number() && (*v)[1].is_number()) {
-            out = {(*v)[0].get<float>(), (*v)[1].get<float>()};
+        if (const std::optional<float> number = AsFloat(*v)) {
+            out = {*number, *number};
+        } else if (const auto pair = AsFloatPair(*v)) {
+            out = {pair->first, pair->second};
         } else {
             Problem(key, "应为数字或 [最小, 最大]");
         }
@@ -100,9 +115,9 @@ public:
         const Json* v = Find(key);
         if (v == nullptr)
             return;
-        if (v->is_array() && v->size() == 2 && (*v)[0].is_number() && (*v)[1].is_number()) {
-            x = (*v)[0].get<float>();
-            y = (*v)[1].get<float>();
+        if (const auto pair = AsFloatPair(*v)) {
+            x = pair->first;
+            y = pair->second;
         } else {
             Problem(key, "应为 [x, y]");
         }
@@ -148,13 +163,13 @@ public:
         ParticleCurve curve;
         float last = -1;
         for (const Json& k : *v) {
-            if (!k.is_array() || k.size() != 2 || !k[0].is_number() || !k[1].is_number() ||
-                k[0].get<float>() < last) {
+            const auto frame = AsFloatPair(k);
+            if (!frame || frame->first < last) {
                 Problem(key, "每个关键帧应为 [时间, 值]，按时间排列");
                 return;
             }
-            last = k[0].get<float>();
-            curve.Add(last, k[1].get<float>());
+            last = frame->first;
+            curve.Add(frame->first, frame->second);
         }
         if (v->size() > static_cast<std::size_t>(ParticleCurve::MaxKeys))
             Problem(key, fmt::format("最多 {} 个关键帧", ParticleCurve::MaxKeys));
@@ -371,14 +386,21 @@ std::shared_ptr<const ParticleAsset> ParticleAsset::Load(std::string_view resour
         LogError(fmt::format("特效资源不存在：{}", resource));
         return nullptr;
     }
-    Json json = Json::parse(*text, nullptr, false);
-    if (json.is_discarded()) {
-        LogError(fmt::format("特效资源 {} 不是有效的 JSON", resource));
+    auto asset = ParseText(*text, resource);
+    if (asset)
+        cache.emplace(std::string(resource), asset);
+    return asset;
+}
+
+std::shared_ptr<const ParticleAsset> ParticleAsset::ParseText(std::string_view text, std::string_view where) {
+    // Bounded in depth like all JSON the app reads: each level of "children" is a level of
+    // recursion in reading the emitters.
+    const std::optional<Json> json = ParseJson(text);
+    if (!json) {
+        LogError(fmt::format("特效资源 {} 不是有效的 JSON", where));
         return nullptr;
     }
-    auto asset = Parse(json, resource);
-    cache.emplace(std::string(resource), asset);
-    return asset;
+    return Parse(*json, where);
 }
 
 void ParticleAsset::ClearCache() {

@@ -107,6 +107,9 @@ public:
     /// Reads an effect from JSON; problems are logged naming `where` and the member, and the
     /// member keeps its default.
     static std::shared_ptr<const ParticleAsset> Parse(const Json& json, std::string_view where);
+    /// The same from the text of a resource file; null (logged) when it is not JSON or nests
+    /// deeper than MaxJsonDepth.
+    static std::shared_ptr<const ParticleAsset> ParseText(std::string_view text, std::string_view where);
     /// Forgets the loaded resources (tests that write their own).
     static void ClearCache();
 

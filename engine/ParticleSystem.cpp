@@ -119,9 +119,13 @@ void ParticleSystem::RunEmission(float seconds, const EffectPlacement& placement
         }
         if (to > 0 && s.rate > 0) {
             rateCarry_ += s.rate * (to - std::max(from, 0.0f));
-            const int whole = static_cast<int>(rateCarry_);
-            rateCarry_ -= static_cast<float>(whole);
-            Emit(whole, placement);
+            // No more than the system holds can be emitted, and a count out of an int's range
+            // cannot be converted: a huge rate from a file emits as many as fit.
+            const float due = std::floor(rateCarry_);
+            const float room = static_cast<float>(particles_.size());
+            const bool fits = due < room;
+            rateCarry_ = fits ? rateCarry_ - due : 0.0f;
+            Emit(fits ? static_cast<int>(due) : static_cast<int>(particles_.size()), placement);
         }
         if (time_ >= cycleEnd) {
             if (!s.loop) {

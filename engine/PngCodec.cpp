@@ -1,6 +1,7 @@
 #include "engine/PngCodec.h"
 
 #include "engine/Log.h"
+#include "engine/PartFile.h"
 
 #include <algorithm>
 #include <fmt/format.h>
@@ -143,8 +144,7 @@ bool PngCodec::WriteFile(const std::filesystem::path& file, const Texture& textu
         return false;
     // Write beside the target and rename over it, so a crash or a full disk never leaves a
     // half-written picture where a good one used to be.
-    std::filesystem::path temp = file;
-    temp += ".part";
+    const std::filesystem::path temp = PartFile::For(file);
     {
         std::ofstream out(temp, std::ios::binary | std::ios::trunc);
         out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));

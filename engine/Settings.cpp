@@ -1,11 +1,13 @@
 #include "engine/Settings.h"
 
+#include "engine/Json.h"
 #include "engine/Log.h"
 #include "engine/Resources.h"
 
 #include <cmath>
 #include <fmt/format.h>
 #include <fstream>
+#include <iterator>
 #include <limits>
 #include <nlohmann/json.hpp>
 #include <set>
@@ -70,18 +72,31 @@ void ReportType(std::string_view key, std::string_view wanted) {
 } // namespace
 
 bool Settings::Load(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        // The shipped values are there even when an override file is missing.
+        if (!State().loaded)
+            LoadDefault();
+        LogError(fmt::format("cannot read the settings file {}", file.string()));
+        return false;
+    }
+    const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    return LoadText(text, file.string());
+}
+
+bool Settings::LoadText(std::string_view text, std::string_view origin) {
     SettingsState& state = State();
     // An override file is laid over the shipped values, which therefore come first.
     if (!state.loaded)
         LoadDefault();
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        LogError(fmt::format("cannot read the settings file {}", file.string()));
+    if (!JsonDepthWithin(text)) {
+        LogError(fmt::format("the settings file {} nests deeper than {} levels; it is ignored", origin,
+                             MaxJsonDepth));
         return false;
     }
-    nlohmann::json parsed = nlohmann::json::parse(in, nullptr, false, true);
+    nlohmann::json parsed = nlohmann::json::parse(text.begin(), text.end(), nullptr, false, true);
     if (parsed.is_discarded() || !parsed.is_object()) {
-        LogError(fmt::format("the settings file {} is not a JSON object; it is ignored", file.string()));
+        LogError(fmt::format("the settings file {} is not a JSON object; it is ignored", origin));
         return false;
     }
     // merge_patch lays objects over objects member by member; a null value removes a key.

@@ -19,6 +19,8 @@ public:
     /// a file may hold only the values it changes. A missing or malformed file is logged and
     /// leaves the settings as they were.
     static bool Load(const std::filesystem::path& file);
+    /// The same for the text of a settings file; `origin` names it in messages.
+    static bool LoadText(std::string_view text, std::string_view origin);
     /// Loads "settings.json" from the assets folder.
     static bool LoadDefault();
     /// Replaces one value (tests and command-line overrides).

@@ -5,15 +5,22 @@
 #include "engine/Json.h"
 #include "engine/KeyValueStore.h"
 #include "engine/Log.h"
+#include "engine/PartFile.h"
 #include "engine/PngCodec.h"
 #include "engine/Texture.h"
 #include "face/Capture.h"
 #include "face/FaceAliasManager.h"
+#include "face/Leftovers.h"
 
 #include <algorithm>
 #include <cmath>
+#include <fmt/format.h>
 #include <fstream>
+#include <iterator>
+#include <set>
 #include <system_error>
+#include <utility>
+#include <variant>
 
 namespace mivo {
 
@@ -25,7 +32,7 @@ namespace fs = std::filesystem;
 bool WriteFileAtomic(const fs::path& file, std::string_view text) {
     std::error_code ec;
     fs::create_directories(file.parent_path(), ec);
-    const fs::path temp = file.string() + ".tmp";
+    const fs::path temp = eng::PartFile::For(file);
     {
         std::ofstream out(temp, std::ios::binary | std::ios::trunc);
         if (!out)
@@ -43,12 +50,41 @@ bool WriteFileAtomic(const fs::path& file, std::string_view text) {
     return true;
 }
 
+// The copy of an unreadable value kept before, if there is one: a value the app cannot read
+// stays in the store until the next save replaces it, and is met again at every start.
+std::optional<fs::path> KeptCopy(std::string_view key, const std::string& text) {
+    const std::string prefix = std::string(key) + ".unreadable-";
+    std::error_code ec;
+    for (fs::directory_iterator it(eng::Application::DataPath(), ec), end; !ec && it != end;
+         it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        std::error_code sizeEc;
+        if (!name.starts_with(prefix) || !name.ends_with(".json") || it->file_size(sizeEc) != text.size())
+            continue;
+        std::ifstream in(it->path(), std::ios::binary);
+        const std::string kept{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        if (kept == text)
+            return it->path();
+    }
+    return std::nullopt;
+}
+
 // Keeps a stored value that could not be read, so that nothing written later destroys it: a
-// file in the data folder, or, when that cannot be written, a second store key.
+// file in the data folder (one per distinct value), or, when that cannot be written, a second
+// store key.
 void KeepUnreadable(std::string_view key, const std::string& text, std::string_view why) {
+    if (const auto kept = KeptCopy(key, text)) {
+        eng::LogError(std::string("存档数据无法读取：") + std::string(key) + "（" + std::string(why) +
+                      "），原数据已保存在 " + kept->string());
+        return;
+    }
     const auto stamp = static_cast<long long>(std::trunc(TimeUtils::GetTimeStamp()));
-    const fs::path file =
-        eng::Application::DataPath() / (std::string(key) + ".unreadable-" + std::to_string(stamp) + ".json");
+    const std::string base = std::string(key) + ".unreadable-" + std::to_string(stamp);
+    // Another value kept within the same second has the name already; it must stay.
+    fs::path file = eng::Application::DataPath() / (base + ".json");
+    std::error_code ec;
+    for (int n = 2; fs::exists(file, ec); ++n)
+        file = eng::Application::DataPath() / (base + "-" + std::to_string(n) + ".json");
     if (WriteFileAtomic(file, text)) {
         eng::LogError(std::string("存档数据无法读取：") + std::string(key) + "（" + std::string(why) +
                       "），原数据已保存到 " + file.string());
@@ -60,32 +96,41 @@ void KeepUnreadable(std::string_view key, const std::string& text, std::string_v
                   "），原数据已另存于键 " + std::string(key) + ".unreadable");
 }
 
+// The text stored under a key; nothing when there is none. A number where text belongs is
+// kept aside like any other unreadable value, since the next save would replace it.
 std::optional<std::string> Stored(std::string_view key) {
     eng::KeyValueStore* store = eng::KeyValueStore::Current();
     if (store == nullptr)
         return std::nullopt;
-    std::optional<std::string> text = store->GetString(key);
-    if (!text || text->empty())
+    std::optional<eng::StoreValue> value = store->Get(key);
+    if (!value)
         return std::nullopt;
-    return text;
+    if (auto* text = std::get_if<std::string>(&*value))
+        return text->empty() ? std::nullopt : std::optional<std::string>(std::move(*text));
+    const std::string number = std::holds_alternative<int>(*value)
+                                   ? std::to_string(std::get<int>(*value))
+                                   : fmt::format("{}", std::get<float>(*value));
+    KeepUnreadable(key, number, "是数字，不是文本");
+    return std::nullopt;
 }
 
-void LoadSaveInfos() {
+// Reads the saved faces; true when a stored list was there and every face of it was read.
+bool LoadSaveInfos() {
     GameParams::SaveInfos_.clear();
     const std::optional<std::string> text = Stored(GameParams::SaveInfosKey);
     if (!text)
-        return;
+        return false;
     const std::optional<eng::Json> json = eng::ParseJson(*text);
     if (!json || !json->is_object()) {
         KeepUnreadable(GameParams::SaveInfosKey, *text, "不是 JSON 对象");
-        return;
+        return false;
     }
     const auto target = json->find("target");
     if (target == json->end() || target->is_null())
-        return;
+        return true;
     if (!target->is_array()) {
         KeepUnreadable(GameParams::SaveInfosKey, *text, "target 不是数组");
-        return;
+        return false;
     }
     bool lossy = false;
     for (const eng::Json& entry : *target) {
@@ -101,6 +146,7 @@ void LoadSaveInfos() {
     }
     if (lossy)
         KeepUnreadable(GameParams::SaveInfosKey, *text, "部分记录无法读取");
+    return !lossy;
 }
 
 void LoadUnlocks() {
@@ -122,11 +168,12 @@ void LoadUnlocks() {
     bool lossy = false;
     const std::size_t n = std::min(keys.size(), values.size());
     for (std::size_t i = 0; i < n; ++i) {
-        if (!keys[i].is_string() || !values[i].is_number()) {
+        const std::optional<int> value = eng::JsonNumberAs<int>(values[i]);
+        if (!keys[i].is_string() || !value) {
             lossy = true;
             continue;
         }
-        GameParams::Unlocks_[keys[i].get<std::string>()] = values[i].get<int>();
+        GameParams::Unlocks_[keys[i].get<std::string>()] = *value;
     }
     if (lossy)
         KeepUnreadable(GameParams::UnlocksKey, *text, "部分记录无法读取");
@@ -136,14 +183,31 @@ void LoadUnlocks() {
 } // namespace
 
 void GameParams::Init() {
-    LoadSaveInfos();
+    const bool everyFaceRead = LoadSaveInfos();
     LoadUnlocks();
+    const std::filesystem::path& folder = eng::Application::DataPath();
+    Leftovers::RemoveTemporaryFiles(folder);
+    // Only a list read whole says which thumbnails belong to no face; a face that could not be
+    // read may still own one.
+    if (!everyFaceRead)
+        return;
+    std::set<std::int64_t> referenced;
+    for (const auto& info : SaveInfos_)
+        if (const auto number = info->ThumbnailNumber())
+            referenced.insert(*number);
+    Leftovers::RemoveUnreferencedThumbnails(folder, referenced);
 }
 
 bool GameParams::SaveData() {
     eng::KeyValueStore* store = eng::KeyValueStore::Current();
     if (store == nullptr) {
         eng::LogError("存档失败：没有存储");
+        return false;
+    }
+    // A store that could not open its file keeps values for this run only: a face written
+    // there would look saved and be gone at the next start.
+    if (store->InMemoryOnly()) {
+        eng::LogError("存档失败：存储文件无法使用，存档不能保存");
         return false;
     }
     eng::Json list = eng::Json::array();
@@ -224,27 +288,33 @@ void GameParams::SetCurSaveInfo(int value2) {
     CurSaveInfo_ = std::make_shared<SaveInfo>(Sex_);
 }
 
-void GameParams::SaveCurInfo(std::vector<SubInfo> StrNames_) {
+bool GameParams::SaveCurInfo(std::vector<SubInfo> StrNames_) {
     const Capture* capture = Capture::inst_;
-    SaveCurInfo(std::move(StrNames_), capture != nullptr ? &capture->screenShot : nullptr);
+    return SaveCurInfo(std::move(StrNames_), capture != nullptr ? &capture->screenShot : nullptr);
 }
 
-void GameParams::SaveCurInfo(std::vector<SubInfo> StrNames_, FaceColors colors) {
+bool GameParams::SaveCurInfo(std::vector<SubInfo> StrNames_, FaceColors colors) {
     if (!CurSaveInfo_)
         CurSaveInfo_ = std::make_shared<SaveInfo>(Sex_);
-    CurSaveInfo_->Colors_ = std::move(colors);
-    SaveCurInfo(std::move(StrNames_));
+    FaceColors before = std::exchange(CurSaveInfo_->Colors_, std::move(colors));
+    if (SaveCurInfo(std::move(StrNames_)))
+        return true;
+    CurSaveInfo_->Colors_ = std::move(before);
+    return false;
 }
 
-void GameParams::SaveCurInfo(std::vector<SubInfo> StrNames_, const eng::Texture* shot) {
+bool GameParams::SaveCurInfo(std::vector<SubInfo> StrNames_, const eng::Texture* shot) {
     if (!CurSaveInfo_)
         CurSaveInfo_ = std::make_shared<SaveInfo>(Sex_);
     SaveInfo& info = *CurSaveInfo_;
+    // A save that cannot be written leaves the face as it was: nothing may look saved that is not.
+    const SaveInfo before = info;
+    const bool isNew = std::find(SaveInfos_.begin(), SaveInfos_.end(), CurSaveInfo_) == SaveInfos_.end();
     info.Info_ = std::move(StrNames_);
     info.Time_ = TimeUtils::GetToNow();
     info.TimeNum_ = std::trunc(TimeUtils::GetTimeStamp());
 
-    if (std::find(SaveInfos_.begin(), SaveInfos_.end(), CurSaveInfo_) == SaveInfos_.end()) {
+    if (isNew) {
         // The creation time names the thumbnail: two faces made within one second must not
         // share a file.
         const auto taken = [&info](const std::shared_ptr<SaveInfo>& other) {
@@ -255,20 +325,40 @@ void GameParams::SaveCurInfo(std::vector<SubInfo> StrNames_, const eng::Texture*
         SaveInfos_.push_back(CurSaveInfo_);
     }
 
+    const auto byLastSave = [](const auto& a, const auto& b) { return a->TimeNum_ > b->TimeNum_; };
     const auto thumbnailPath = ThumbnailPath(info);
+    bool thumbnailWritten = false;
     if (!thumbnailPath) {
         eng::LogError("存档编号不是非负整数，没有缩略图：" + info.Time_);
     } else if (shot != nullptr && !shot->Empty()) {
         const eng::Texture thumbnail = ScaleTexture(*shot, ThumbnailSize, ThumbnailSize);
-        if (!eng::PngCodec::WriteFile(*thumbnailPath, thumbnail))
-            eng::LogError("缩略图写入失败：" + thumbnailPath->string());
+        thumbnailWritten = eng::PngCodec::WriteFile(*thumbnailPath, thumbnail);
+        // A face is only stored with its thumbnail: the history never lists one without it.
+        if (!thumbnailWritten) {
+            eng::LogError("缩略图写入失败，存档没有保存：" + thumbnailPath->string());
+            info = before;
+            if (isNew)
+                std::erase(SaveInfos_, CurSaveInfo_);
+            return false;
+        }
     } else {
         eng::LogError("没有截图，存档没有缩略图：" + thumbnailPath->filename().string());
     }
 
-    std::stable_sort(SaveInfos_.begin(), SaveInfos_.end(),
-                     [](const auto& a, const auto& b) { return a->TimeNum_ > b->TimeNum_; });
-    SaveData();
+    std::stable_sort(SaveInfos_.begin(), SaveInfos_.end(), byLastSave);
+    if (SaveData())
+        return true;
+    eng::LogError("存档写入失败，存档没有保存：" + info.Time_);
+    info = before;
+    if (isNew) {
+        std::erase(SaveInfos_, CurSaveInfo_);
+        // The new face's thumbnail names no stored face.
+        std::error_code ec;
+        if (thumbnailWritten)
+            std::filesystem::remove(*thumbnailPath, ec);
+    }
+    std::stable_sort(SaveInfos_.begin(), SaveInfos_.end(), byLastSave);
+    return false;
 }
 
 eng::Texture GameParams::ScaleTexture(const eng::Texture& source, int targetWidth, int targetHeight) {

@@ -46,7 +46,8 @@ public:
     /// be read is copied to a file in the data folder (and the error logged) before the app
     /// goes on without it, so that a later save never destroys it.
     static void Init();
-    /// Writes SaveInfos_ to the store.
+    /// Writes SaveInfos_ to the store; false (logged) when it could not, or when the store keeps
+    /// values in memory only and the faces would not outlive the run.
     static bool SaveData();
     /// Writes Unlocks_ to the store.
     static bool SaveUnlock();
@@ -67,12 +68,14 @@ public:
     /// -1: a new face of Sex_; otherwise the saved face at that position.
     static void SetCurSaveInfo(int value2);
     /// Saves the face being edited with these parts and the capture component's last image
-    /// as its thumbnail.
-    static void SaveCurInfo(std::vector<SubInfo> StrNames_);
+    /// as its thumbnail. False (logged) when the thumbnail or the store could not be written, a
+    /// full disk say: the face is then as it was before, in memory and on disk.
+    static bool SaveCurInfo(std::vector<SubInfo> StrNames_);
     /// The same with the captured image given.
-    static void SaveCurInfo(std::vector<SubInfo> StrNames_, const eng::Texture* shot);
-    /// Saves the face with these parts and colours and the capture component's last image.
-    static void SaveCurInfo(std::vector<SubInfo> StrNames_, FaceColors colors);
+    static bool SaveCurInfo(std::vector<SubInfo> StrNames_, const eng::Texture* shot);
+    /// Saves the face with these parts and colours and the capture component's last image; a
+    /// failed save keeps the colours it had, too.
+    static bool SaveCurInfo(std::vector<SubInfo> StrNames_, FaceColors colors);
     /// A copy of `source` resampled to the target size with bilinear sampling.
     static eng::Texture ScaleTexture(const eng::Texture& source, int targetWidth, int targetHeight);
     /// Where a saved face's thumbnail lives, or nullopt when its creation time names no file

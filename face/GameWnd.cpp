@@ -600,8 +600,11 @@ bool GameWnd::OnUpdate(int tick) {
         isSave->SetSelectedIndex(0);
         if (tk::Component* area = DrawImg_.Get())
             CommonUtils::SetLayer(*area, tk::UILayer);
-        GameParams::SaveCurInfo(CurrentParts(), colors_);
-        Msg::Send(MsgID::SavePinlo);
+        // A face that could not be written opens no save window: the user is told instead.
+        if (GameParams::SaveCurInfo(CurrentParts(), colors_))
+            Msg::Send(MsgID::SavePinlo);
+        else
+            Msg::ShowNotice(LocalisedText("保存失败：存储空间已满或无法写入"));
     }
     return UIBase::OnUpdate(tick);
 }

@@ -99,7 +99,7 @@ void HistoryWnd::RenderCell(int index, tk::Component& cell) {
     cell.SetVisible(true);
     const SaveInfo& info = *faces[static_cast<std::size_t>(index)];
     if (tk::Element* title = cell.GetChild("title"))
-        title->SetText(info.Time_);
+        title->SetPlainText(info.Time_);
     if (auto* close = cell.GetChild<tk::Button>("_CloseBtn")) {
         close->SetData(index);
         close->onClick.Set(Guard([this](tk::EventContext& context) { OnRemove(&context); }));

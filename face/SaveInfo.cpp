@@ -34,14 +34,16 @@ eng::Json WholeNumber(double value) {
     return value;
 }
 
-bool ReadNumber(const eng::Json& json, const char* key, double& out) {
+// A number member as a T; false when it is there but not a number of T's range.
+template <class T> bool ReadNumber(const eng::Json& json, const char* key, T& out) {
     const auto it = json.find(key);
     if (it == json.end() || it->is_null())
         return true; // a missing member keeps its default
-    if (!it->is_number())
+    const std::optional<T> value = eng::JsonNumberAs<T>(*it);
+    if (!value)
         return false;
-    out = it->get<double>();
-    return std::isfinite(out);
+    out = *value;
+    return true;
 }
 
 } // namespace
@@ -101,13 +103,8 @@ bool ReadSubInfo(const eng::Json& json, SubInfo& info) {
             return false;
         info.Names_ = it->get<std::string>();
     }
-    double x = 0, y = 0, size = 0;
-    if (!ReadNumber(json, "_X", x) || !ReadNumber(json, "_Y", y) || !ReadNumber(json, "_Size", size))
-        return false;
-    info.X_ = static_cast<float>(x);
-    info.Y_ = static_cast<float>(y);
-    info.Size_ = static_cast<float>(size);
-    return true;
+    return ReadNumber(json, "_X", info.X_) && ReadNumber(json, "_Y", info.Y_) &&
+           ReadNumber(json, "_Size", info.Size_);
 }
 
 bool ReadSaveInfo(const eng::Json& json, SaveInfo& info, bool& lossy) {
@@ -130,13 +127,11 @@ bool ReadSaveInfo(const eng::Json& json, SaveInfo& info, bool& lossy) {
             return false;
         info.Time_ = it->get<std::string>();
     }
-    double sex = 0;
     if (!ReadNumber(json, "_TimeNum", info.TimeNum_) ||
-        !ReadNumber(json, "_OrderNumber", info.OrderNumber_) || !ReadNumber(json, "_Sex", sex))
+        !ReadNumber(json, "_OrderNumber", info.OrderNumber_) || !ReadNumber(json, "_Sex", info.Sex_))
         return false;
     info.TimeNum_ = std::trunc(info.TimeNum_);
     info.OrderNumber_ = std::trunc(info.OrderNumber_);
-    info.Sex_ = static_cast<int>(sex);
     if (const auto it = json.find("_Colors");
         it != json.end() && !it->is_null() && !ReadFaceColors(*it, info.Colors_, lossy))
         lossy = true;

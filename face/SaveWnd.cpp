@@ -5,6 +5,7 @@
 #include "data/LocalisedText.h"
 #include "engine/Application.h"
 #include "engine/Log.h"
+#include "engine/PartFile.h"
 #include "engine/PngCodec.h"
 #include "face/Capture.h"
 #include "face/SaveSuccessWnd.h"
@@ -21,7 +22,6 @@
 #include <fstream>
 #include <span>
 #include <system_error>
-#include <unistd.h>
 
 namespace mivo {
 
@@ -30,8 +30,7 @@ namespace {
 // Writes the bytes through a temporary file that replaces `file` only once it is complete, so
 // a full disk never leaves a half-written picture behind for the share to pick up.
 bool WriteWholeFile(const std::filesystem::path& file, std::span<const std::uint8_t> bytes) {
-    const auto temp =
-        file.parent_path() / ("." + file.filename().string() + "." + std::to_string(::getpid()) + ".part");
+    const auto temp = eng::PartFile::For(file);
     {
         std::ofstream out(temp, std::ios::binary | std::ios::trunc);
         out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
@@ -224,9 +223,10 @@ void SaveWnd::FinishCaptures() {
         const std::filesystem::path file = ISDKUtils::SharePicturePath();
         if (capture->Bytes_.empty())
             eng::LogError("分享失败：截图为空");
-        else if (!WriteWholeFile(file, capture->Bytes_))
+        else if (!WriteWholeFile(file, capture->Bytes_)) {
             eng::LogError("分享失败：无法写入 " + file.string());
-        else if (ISDKUtils* bridge = SDKUtils::inst)
+            Msg::ShowNotice(LocalisedText("分享失败：存储空间已满或无法写入"));
+        } else if (ISDKUtils* bridge = SDKUtils::inst)
             bridge->SharePhoto("");
         RestoreLayer();
     }

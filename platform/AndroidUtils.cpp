@@ -5,6 +5,7 @@
 #include "data/PlayerPrefsMgr.h"
 #include "data/TimeUtils.h"
 #include "engine/Log.h"
+#include "engine/PartFile.h"
 #include "engine/PngCodec.h"
 
 namespace mivo {
@@ -72,6 +73,8 @@ void AndroidUtils::Init() {
     CommonUtils_ = bridge->FindClass(CommonUtilsClass);
     AdsUtils_ = bridge->FindClass(AdsUtilsClass);
     ShowStatusBar();
+    // Pictures a killed run was still writing into the album are never finished.
+    eng::PartFile::RemoveLeftovers(albumFolder_);
 }
 
 std::string AndroidUtils::GetCountryCode() {

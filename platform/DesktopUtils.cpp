@@ -6,6 +6,7 @@
 #include "engine/Application.h"
 #include "engine/Display.h"
 #include "engine/Log.h"
+#include "engine/PartFile.h"
 #include "engine/PercentEncode.h"
 #include "engine/PngCodec.h"
 #include "engine/Settings.h"
@@ -281,7 +282,10 @@ void DesktopUtils::Update() {
     GetFitHeight("0|0|0");
 }
 
-void DesktopUtils::Init() {}
+void DesktopUtils::Init() {
+    // Pictures a killed run was still writing into the album are never finished.
+    eng::PartFile::RemoveLeftovers(eng::Application::AlbumPath());
+}
 
 std::string DesktopUtils::GetCountryCode() {
     for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {

@@ -3,6 +3,7 @@
 #include "engine/Application.h"
 #include "engine/Display.h"
 #include "engine/Log.h"
+#include "engine/PartFile.h"
 #include "platform/SDKUtils.h"
 
 #include <cerrno>
@@ -201,8 +202,7 @@ std::optional<std::filesystem::path> ISDKUtils::WriteAlbumFile(const std::filesy
             return std::nullopt;
         }
     }
-    const auto temp =
-        folder / ("." + target.filename().string() + "." + std::to_string(::getpid()) + ".part");
+    const auto temp = eng::PartFile::For(target);
     if (!WriteWhole(temp, png)) {
         const std::string reason = ErrnoText();
         std::filesystem::remove(temp, ec);

@@ -14,6 +14,7 @@ packages=(
   xvfb xauth
   librsvg2-bin groff-base desktop-file-utils appstream file
   python3 clang-format clang-tidy
+  clang-14 libclang-rt-14-dev
 )
 
 missing=()

@@ -118,15 +118,20 @@ eng::Json ReadJson(const std::string& text) {
     return json && json->is_object() ? std::move(*json) : eng::Json::object();
 }
 
-// Members read leniently: a missing member or one of another type reads as nothing.
+// The most steps of an achievement counted: far beyond any real one, and within an int after
+// one more increment.
+constexpr std::int64_t MaxSteps = 1 << 30;
+
+// Members read leniently: a missing member, one of another type or a number out of the type's
+// range (converting it would be undefined) reads as nothing.
 std::int64_t Number(const eng::Json& json, const char* key) {
     const auto it = json.find(key);
-    return it != json.end() && it->is_number() ? it->get<std::int64_t>() : 0;
+    return it != json.end() ? eng::JsonNumberAs<std::int64_t>(*it).value_or(0) : 0;
 }
 
 double Real(const eng::Json& json, const char* key) {
     const auto it = json.find(key);
-    return it != json.end() && it->is_number() ? it->get<double>() : 0.0;
+    return it != json.end() ? eng::JsonNumberAs<double>(*it).value_or(0.0) : 0.0;
 }
 
 std::string Text(const eng::Json& json, const char* key) {
@@ -265,7 +270,8 @@ void GameServicesStore::IncrementAchievement(const std::string& achievementId, i
     eng::Json& entry = all[achievementId];
     if (!entry.is_object())
         entry = eng::Json{{"percent", 0.0}, {"steps", 0}};
-    entry["steps"] = Number(entry, "steps") + steps;
+    // A stored count is outside input: clamped first, the sum cannot overflow.
+    entry["steps"] = std::clamp<std::int64_t>(Number(entry, "steps"), 0, MaxSteps) + steps;
     Write(AchievementsKey, eng::DumpJson(all));
 }
 
@@ -276,7 +282,7 @@ std::vector<AchievementProgress> GameServicesStore::Achievements() const {
         if (!entry.is_object())
             continue;
         list.push_back({id, Real(entry, "percent"),
-                        static_cast<int>(std::clamp<std::int64_t>(Number(entry, "steps"), 0, 1 << 30))});
+                        static_cast<int>(std::clamp<std::int64_t>(Number(entry, "steps"), 0, MaxSteps))});
     }
     std::sort(list.begin(), list.end(),
               [](const AchievementProgress& a, const AchievementProgress& b) { return a.id < b.id; });

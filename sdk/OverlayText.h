@@ -5,7 +5,8 @@
 namespace sdk {
 
 /// How the SDKs' own screens write their texts: vertically centred, shrunk to fit their box,
-/// bold unless asked otherwise.
+/// bold unless asked otherwise, and as plain text: they show player names and identifiers from
+/// storage, whose colour tags must stay characters.
 inline tk::TextStyle OverlayTextStyle(float size, tk::Color colour, tk::HAlign align = tk::HAlign::Center,
                                       bool bold = true) {
     tk::TextStyle style;
@@ -15,6 +16,7 @@ inline tk::TextStyle OverlayTextStyle(float size, tk::Color colour, tk::HAlign a
     style.valign = tk::VAlign::Middle;
     style.bold = bold;
     style.shrinkToFit = true;
+    style.mode = tk::TextMode::Plain;
     return style;
 }
 

@@ -8,9 +8,9 @@ namespace tk {
 
 Button::Button() = default;
 
-void Button::ApplyText(std::string text) {
+void Button::ApplyText(std::string text, TextMode mode) {
     title_ = text;
-    Component::ApplyText(std::move(text));
+    Component::ApplyText(std::move(text), mode);
 }
 
 std::string Button::Text() const {

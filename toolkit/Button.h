@@ -45,7 +45,7 @@ public:
 
 protected:
     void HandleEvent(EventContext& context) override;
-    void ApplyText(std::string text) override;
+    void ApplyText(std::string text, TextMode mode) override;
 
 private:
     void ShowState();

@@ -197,6 +197,7 @@ void CairoPainter::DrawPicture(const Picture& picture, const Rect& dest, bool fl
         const double area = static_cast<double>(pw) * static_cast<double>(ph);
         if (pw > 0 && ph > 0 && visible) {
             if (pw > MaxRasterSide || ph > MaxRasterSide ||
+                area > static_cast<double>(PictureCache::MaxRasterPixels) ||
                 (area > LargeRasterPixels && area > 4 * visibleArea)) {
                 cairo_set_matrix(cr_.get(), &d);
                 cairo_push_group(cr_.get());
@@ -215,9 +216,17 @@ void CairoPainter::DrawPicture(const Picture& picture, const Rect& dest, bool fl
             }
         }
     } else {
-        // Rotated or skewed: a raster as large as the picture appears, drawn transformed.
-        const int pw = std::clamp(static_cast<int>(std::ceil(std::hypot(d.xx, d.yx))), 1, MaxRasterSide);
-        const int ph = std::clamp(static_cast<int>(std::ceil(std::hypot(d.xy, d.yy))), 1, MaxRasterSide);
+        // Rotated or skewed: a raster as large as the picture appears (within the raster
+        // limit, which a huge picture meets at a lower resolution), drawn transformed.
+        double sw = std::clamp(std::ceil(std::hypot(d.xx, d.yx)), 1.0, double{MaxRasterSide});
+        double sh = std::clamp(std::ceil(std::hypot(d.xy, d.yy)), 1.0, double{MaxRasterSide});
+        if (const double k = std::sqrt(static_cast<double>(PictureCache::MaxRasterPixels) / (sw * sh));
+            k < 1) {
+            sw = std::max(1.0, std::floor(sw * k));
+            sh = std::max(1.0, std::floor(sh * k));
+        }
+        const int pw = static_cast<int>(sw);
+        const int ph = static_cast<int>(sh);
         if (SurfacePtr image = cache_.Raster(*raster, pw, ph, false, false, Grey())) {
             cairo_matrix_t m;
             cairo_matrix_init(&m, d.xx / pw, d.yx / pw, d.xy / ph, d.yy / ph, d.x0, d.y0);

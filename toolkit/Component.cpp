@@ -242,8 +242,13 @@ void Component::SetClipChildren(bool clip) {
     MarkDirty();
 }
 
-void Component::ApplyText(std::string text) {
-    if (Element* title = GetChild("title"))
+void Component::ApplyText(std::string text, TextMode mode) {
+    Element* title = GetChild("title");
+    if (title == nullptr)
+        return;
+    if (mode == TextMode::Plain)
+        title->SetPlainText(std::move(text));
+    else
         title->SetText(std::move(text));
 }
 
@@ -251,6 +256,12 @@ std::string Component::Text() const {
     if (const Element* title = GetChild("title"))
         return title->Text();
     return {};
+}
+
+std::string Component::ShownText() const {
+    if (const Element* title = GetChild("title"))
+        return title->ShownText();
+    return Element::ShownText();
 }
 
 void Component::Relocalise() {

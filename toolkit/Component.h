@@ -106,6 +106,7 @@ public:
 
     /// Labels show their text in the child "title".
     std::string Text() const override;
+    std::string ShownText() const override;
     void Relocalise() override;
 
     bool HitSelf(Vec2 local) const override;
@@ -113,7 +114,7 @@ public:
     const Component* AsComponent() const override { return this; }
 
 protected:
-    void ApplyText(std::string text) override;
+    void ApplyText(std::string text, TextMode mode) override;
 
 private:
     struct Binding {

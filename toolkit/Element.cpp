@@ -222,7 +222,12 @@ Vec2 Element::LocalToElement(Vec2 local, const Element* other) const {
 
 void Element::SetText(std::string text) {
     textKey_.clear();
-    ApplyText(std::move(text));
+    ApplyText(std::move(text), TextMode::Markup);
+}
+
+void Element::SetPlainText(std::string text) {
+    textKey_.clear();
+    ApplyText(std::move(text), TextMode::Plain);
 }
 
 std::string Element::ShownText() const {
@@ -231,12 +236,12 @@ std::string Element::ShownText() const {
 
 void Element::SetTextKey(std::string key) {
     textKey_ = std::move(key);
-    ApplyText(textKey_.empty() ? std::string() : LocaliseText(textKey_));
+    ApplyText(textKey_.empty() ? std::string() : LocaliseText(textKey_), TextMode::Markup);
 }
 
 void Element::Relocalise() {
     if (!textKey_.empty())
-        ApplyText(LocaliseText(textKey_));
+        ApplyText(LocaliseText(textKey_), TextMode::Markup);
 }
 
 EventSlot& Element::SlotFor(EventType type) {

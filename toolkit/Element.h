@@ -2,6 +2,7 @@
 
 #include "toolkit/Events.h"
 #include "toolkit/Geometry.h"
+#include "toolkit/TextMarkup.h"
 
 #include <any>
 #include <cstdint>
@@ -128,12 +129,15 @@ public:
     Vec2 LocalToElement(Vec2 local, const Element* other) const;
 
     /// Sets the text the element shows (text fields, button titles, labels); others ignore it.
-    /// Clears any locale key set before.
+    /// Its colour markup colours it. Clears any locale key set before.
     virtual void SetText(std::string text);
+    /// Sets a text that is shown exactly as written, colour tags included: a text from storage,
+    /// a file or the network, which must never restyle the app. Clears any locale key set before.
+    void SetPlainText(std::string text);
     /// The text as set, markup included; empty for elements without text.
     virtual std::string Text() const { return {}; }
-    /// The text a reader sees: Text() without the colour tags.
-    std::string ShownText() const;
+    /// The text a reader sees: Text() without the colour tags of a marked-up text.
+    virtual std::string ShownText() const;
     /// Shows the localised text of `key` and remembers the key for Relocalise. An empty key
     /// sets an empty text.
     void SetTextKey(std::string key);
@@ -186,8 +190,9 @@ protected:
     virtual void OnSizeChanged() {}
     /// The stage of a stage root; null for other elements.
     virtual Stage* OwnStage() const { return nullptr; }
-    /// Sets the text without touching the locale key.
-    virtual void ApplyText(std::string /*text*/) {}
+    /// Sets the text without touching the locale key; `mode` says whether its colour tags are
+    /// markup.
+    virtual void ApplyText(std::string /*text*/, TextMode /*mode*/) {}
 
 private:
     friend class Component;

@@ -188,9 +188,9 @@ std::shared_ptr<const TextLayout> Fonts::Layout(std::string_view text, const Tex
     // The key is built in a buffer that lives on, so that finding a layout allocates nothing.
     std::string& key = keyBuffer_;
     key.clear();
-    fmt::format_to(std::back_inserter(key), "{}\x1f{}\x1f{:.3f}\x1f{:d}{:d}\x1f{:.2f}\x1f{:d}\x1f{:.2f}",
-                   text, style.font, pixelSize, style.bold, style.wrap, wrapPixels,
-                   static_cast<int>(style.align), spacing);
+    fmt::format_to(std::back_inserter(key), "{}\x1f{}\x1f{:.3f}\x1f{:d}{:d}{:d}\x1f{:.2f}\x1f{:d}\x1f{:.2f}",
+                   text, style.font, pixelSize, style.bold, style.wrap, style.mode == TextMode::Plain,
+                   wrapPixels, static_cast<int>(style.align), spacing);
     if (auto it = layouts_.find(key); it != layouts_.end()) {
         lru_.splice(lru_.begin(), lru_, it->second);
         ++found_;
@@ -200,7 +200,8 @@ std::shared_ptr<const TextLayout> Fonts::Layout(std::string_view text, const Tex
 
     // Broken UTF-8 from a file would make pango drop the whole text; show what is valid.
     const GCharPtr valid(g_utf8_make_valid(text.data(), static_cast<gssize>(text.size())));
-    const MarkedText marked = TextMarkup::Parse(valid.get());
+    const MarkedText marked =
+        style.mode == TextMode::Plain ? MarkedText{valid.get(), {}} : TextMarkup::Parse(valid.get());
 
     GObjectPtr<PangoLayout> owned(pango_layout_new(context_.get()));
     PangoLayout* layout = owned.get();

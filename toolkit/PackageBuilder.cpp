@@ -18,7 +18,9 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <charconv>
 #include <initializer_list>
+#include <limits>
 #include <set>
 #include <span>
 #include <vector>
@@ -31,6 +33,15 @@ using eng::Json;
 
 // Components nest; deeper than this is taken as a component that contains itself.
 constexpr int MaxDepth = 24;
+// Children inside children (groups in groups): the app's windows nest up to five levels; a
+// package nesting deeper is broken, and building it would only recurse.
+constexpr int MaxChildNesting = 16;
+// Elements one component may make, its instances and the cells of its lists included: the
+// largest window makes about forty, while instances of instances multiply, so a small package
+// could otherwise ask for millions.
+constexpr int MaxElements = 10000;
+// Cells a package may declare for a list: a list that is not virtual makes all of them.
+constexpr int MaxListItems = 1000;
 
 std::string Quoted(std::string_view s) {
     std::string quoted;
@@ -79,11 +90,31 @@ public:
         auto it = object_.find(field);
         if (it == object_.end())
             return std::nullopt;
-        if (!it->is_number()) {
+        return NumberOf(*it, field);
+    }
+    // A number as a float; anything else, a number too large for one included, is reported.
+    std::optional<float> NumberOf(const Json& value, std::string_view field) const {
+        if (!value.is_number()) {
             Error(field, "expected a number");
             return std::nullopt;
         }
-        return it->get<float>();
+        const std::optional<float> number = eng::JsonNumberAs<float>(value);
+        if (!number)
+            Error(field, "the number is too large");
+        return number;
+    }
+    // A whole number from `least` to `most`; anything else is reported and read as nothing.
+    std::optional<int> WholeNumber(const char* field, int least, int most) const {
+        const auto it = object_.find(field);
+        if (it == object_.end())
+            return std::nullopt;
+        const std::optional<int> number = it->is_number() ? eng::JsonNumberAs<int>(*it) : std::nullopt;
+        if (!number || *number < least || *number > most || it->get<double>() != *number) {
+            Error(field,
+                  "expected a whole number from " + std::to_string(least) + " to " + std::to_string(most));
+            return std::nullopt;
+        }
+        return number;
     }
     std::optional<bool> Bool(const char* field) const {
         auto it = object_.find(field);
@@ -112,14 +143,18 @@ public:
         return PairOf(*it, field, allowSingle);
     }
     std::optional<Vec2> PairOf(const Json& value, std::string_view field, bool allowSingle = false) const {
-        if (allowSingle && value.is_number())
-            return Vec2{value.get<float>(), value.get<float>()};
+        if (allowSingle && value.is_number()) {
+            const auto both = NumberOf(value, field);
+            return both ? std::optional<Vec2>(Vec2{*both, *both}) : std::nullopt;
+        }
         if (!value.is_array() || value.size() != 2 || !value[0].is_number() || !value[1].is_number()) {
             Error(field,
                   allowSingle ? "expected a number or two numbers [x, y]" : "expected two numbers [x, y]");
             return std::nullopt;
         }
-        return Vec2{value[0].get<float>(), value[1].get<float>()};
+        const auto x = NumberOf(value[0], field);
+        const auto y = NumberOf(value[1], field);
+        return x && y ? std::optional<Vec2>(Vec2{*x, *y}) : std::nullopt;
     }
     std::optional<Color> ColorValue(const char* field) const {
         auto text = String(field);
@@ -214,6 +249,13 @@ template <class T> std::unique_ptr<Element> Make() {
 
 // Builds nest (instances of other components, list cells); the depth of all builds in progress.
 int buildDepth = 0;
+// What the outermost build in progress has made so far, against MaxElements.
+struct ElementBudget {
+    std::string component;
+    int made = 0;
+    bool spent = false;
+};
+ElementBudget budget;
 
 std::set<std::string>& Reported() {
     static std::set<std::string> reported;
@@ -250,7 +292,13 @@ private:
     std::optional<int> PageRef(const Controller& controller, const Json& value, const Reader& r,
                                std::string_view field);
 
+    // Takes one element from the budget of the outermost build; false (reported once) when
+    // it is spent.
+    bool TakeElement(const Reader& r);
+
     BuildPurpose purpose_;
+    // Levels of children inside children being read.
+    int nesting_ = 0;
     // Controllers of the component being built pick their pages after all bindings exist.
     std::vector<std::pair<Controller*, int>> initialPages_;
     std::vector<std::tuple<Transition*, int, float>> autoPlay_;
@@ -351,7 +399,14 @@ void Builder::ApplyContainer(Component& component, const Reader& r, Package& pac
         component.SetBatching(*v);
     Controllers(component, r);
     std::vector<std::pair<Element*, const Json*>> withPages;
-    if (const Json* children = r.Array("children")) {
+    const Json* children = r.Array("children");
+    if (children != nullptr && nesting_ >= MaxChildNesting) {
+        r.Error("children", "children nest deeper than " + std::to_string(MaxChildNesting) +
+                                " levels; these are not built");
+        children = nullptr;
+    }
+    ++nesting_;
+    if (children != nullptr) {
         std::set<std::string> names;
         int index = 0;
         for (const Json& entry : *children) {
@@ -377,6 +432,7 @@ void Builder::ApplyContainer(Component& component, const Reader& r, Package& pac
                 withPages.emplace_back(added, &entry);
         }
     }
+    --nesting_;
     if (!r.Has("size")) {
         // Without a size a component is as large as its children reach.
         Vec2 extent;
@@ -397,7 +453,19 @@ void Builder::ApplyContainer(Component& component, const Reader& r, Package& pac
     Transitions(component, r);
 }
 
+bool Builder::TakeElement(const Reader& r) {
+    if (++budget.made <= MaxElements)
+        return true;
+    if (!budget.spent)
+        ReportPackageProblem(Where{r.Place().package, budget.component, {}}.Describe() + ": more than " +
+                             std::to_string(MaxElements) + " elements; the rest is not built");
+    budget.spent = true;
+    return false;
+}
+
 std::unique_ptr<Element> Builder::Child(const Reader& r, Package& package) {
+    if (!TakeElement(r))
+        return nullptr;
     auto url = r.String("url");
     std::optional<Kind> kind = KindOf(r, url ? Kind::Component : Kind::Image);
     if (!kind)
@@ -656,8 +724,8 @@ void Builder::ReadList(Element& element, const Reader& r, Package& package) {
         list->SetLineGap(*v);
     if (auto v = r.Number("columnGap"))
         list->SetColumnGap(*v);
-    if (auto v = r.Number("columns"))
-        list->SetColumnCount(static_cast<int>(*v));
+    if (auto v = r.WholeNumber("columns", 0, MaxListItems))
+        list->SetColumnCount(*v);
     if (auto v = r.Choice<ListSelection>("selection",
                                          {{"none", ListSelection::None}, {"single", ListSelection::Single}}))
         list->SetSelectionMode(*v);
@@ -668,12 +736,8 @@ void Builder::ReadList(Element& element, const Reader& r, Package& package) {
     if (auto v = r.Bool("loop"))
         list->SetLooping(*v);
     ListItems(*list, r, package);
-    if (auto v = r.Number("numItems")) {
-        if (*v < 0)
-            r.Error("numItems", "expected a count of 0 or more");
-        else if (!list->DefaultItem().empty())
-            list->SetNumItems(static_cast<int>(*v));
-    }
+    if (auto v = r.WholeNumber("numItems", 0, MaxListItems); v && !list->DefaultItem().empty())
+        list->SetNumItems(*v);
 }
 
 // A list's cells: instances of one component ("item", or the list's "url"), or the components
@@ -790,22 +854,21 @@ void Builder::Controllers(Component& component, const Reader& r) {
 std::optional<int> Builder::PageRef(const Controller& controller, const Json& value, const Reader& r,
                                     std::string_view field) {
     if (value.is_number_integer()) {
-        const int index = value.get<int>();
-        if (index >= 0 && index < controller.PageCount())
-            return index;
-        r.Error(field, "controller " + Quoted(controller.Name()) + " has no page " + std::to_string(index));
+        const std::optional<int> index = eng::JsonNumberAs<int>(value);
+        if (index && *index >= 0 && *index < controller.PageCount())
+            return *index;
+        r.Error(field, "controller " + Quoted(controller.Name()) + " has no page " + value.dump());
         return std::nullopt;
     }
     if (value.is_string()) {
         const std::string text = value.get<std::string>();
         if (int index = controller.PageIndex(text); index >= 0)
             return index;
-        if (!text.empty() &&
-            std::all_of(text.begin(), text.end(), [](unsigned char ch) { return std::isdigit(ch); })) {
-            const int index = std::stoi(text);
-            if (index < controller.PageCount())
-                return index;
-        }
+        int index = 0;
+        const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), index);
+        if (!text.empty() && std::isdigit(static_cast<unsigned char>(text.front())) && error == std::errc() &&
+            end == text.data() + text.size() && index < controller.PageCount())
+            return index;
         r.Error(field, "controller " + Quoted(controller.Name()) + " has no page " + Quoted(text));
         return std::nullopt;
     }
@@ -910,9 +973,8 @@ std::optional<Vec2> KeyValue(const Reader& t, const Json& value, TransitionPrope
         return t.PairOf(value, field, property == TransitionProperty::Scale);
     case TransitionProperty::Alpha:
     case TransitionProperty::Rotation:
-        if (value.is_number())
-            return Vec2{value.get<float>(), 0};
-        t.Error(field, "expected a number");
+        if (const auto number = t.NumberOf(value, field))
+            return Vec2{*number, 0};
         return std::nullopt;
     case TransitionProperty::Visible:
         if (value.is_boolean())
@@ -1031,7 +1093,9 @@ void Builder::TransitionEntry(Component& component, const Reader& t) {
         }
     }
     if (t.Bool("autoPlay").value_or(false)) {
-        const int times = static_cast<int>(t.Number("times").value_or(1));
+        const int times =
+            t.WholeNumber("times", std::numeric_limits<int>::min(), std::numeric_limits<int>::max())
+                .value_or(1);
         autoPlay_.emplace_back(&transition, times, t.Number("delay").value_or(0));
     }
 }
@@ -1051,6 +1115,8 @@ std::unique_ptr<Component> BuildComponent(Package& package, std::string_view nam
                              *loop + "); it is not built");
         return nullptr;
     }
+    if (buildDepth == 0)
+        budget = {std::string(name), 0, false};
     ++buildDepth;
     Builder builder(purpose);
     auto built = builder.Definition(package, name);

@@ -123,13 +123,14 @@ void Package::LoadComponentFiles(const std::string& where) {
         std::ifstream in(file, std::ios::binary);
         std::stringstream text;
         text << in.rdbuf();
-        eng::Json declaration = eng::Json::parse(text.str(), nullptr, false);
-        if (declaration.is_discarded() || !declaration.is_object()) {
+        std::optional<eng::Json> declaration = eng::ParseJson(text.str());
+        if (!declaration || !declaration->is_object()) {
             eng::LogError(where + ", component " + Quoted(component) + ": " + file.filename().string() +
-                          " is not a JSON object");
+                          " is not a JSON object of at most " + std::to_string(eng::MaxJsonDepth) +
+                          " levels");
             continue;
         }
-        components_[component] = std::move(declaration);
+        components_[component] = std::move(*declaration);
     }
 }
 
@@ -162,11 +163,13 @@ bool Package::Load() {
     }
     std::stringstream text;
     text << in.rdbuf();
-    eng::Json json = eng::Json::parse(text.str(), nullptr, false);
-    if (json.is_discarded()) {
-        eng::LogError(where + ": package.json is not valid JSON");
+    const std::optional<eng::Json> parsed = eng::ParseJson(text.str());
+    if (!parsed) {
+        eng::LogError(where + ": package.json is not valid JSON of at most " +
+                      std::to_string(eng::MaxJsonDepth) + " levels");
         return true;
     }
+    const eng::Json& json = *parsed;
     if (!json.is_object()) {
         eng::LogError(where + ": package.json must hold an object");
         return true;

@@ -2,6 +2,7 @@
 
 #include "engine/ParticleShape.h"
 #include "toolkit/Geometry.h"
+#include "toolkit/TextMarkup.h"
 
 #include <memory>
 #include <span>
@@ -32,7 +33,8 @@ struct TextStyle {
     float lineSpacing = 0; ///< extra space between lines, UI units
     Color strokeColor;     ///< outline colour, used when strokeWidth > 0
     float strokeWidth = 0;
-    bool shrinkToFit = false; ///< scale the text down until it fits the box
+    bool shrinkToFit = false;         ///< scale the text down until it fits the box
+    TextMode mode = TextMode::Markup; ///< whether "[color]" tags colour the text or are shown
 };
 
 /// A picture a painter can draw: an item of a UI package (SVG or PNG file) or a texture.

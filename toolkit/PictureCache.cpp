@@ -192,7 +192,7 @@ PictureCache::~PictureCache() = default;
 
 SurfacePtr PictureCache::Raster(const RasterPicture& picture, int width, int height, bool flipX, bool flipY,
                                 bool grey) {
-    if (width <= 0 || height <= 0)
+    if (width <= 0 || height <= 0 || std::int64_t{width} * height > MaxRasterPixels)
         return nullptr;
     const std::uint64_t revision = picture.ContentRevision();
     // The key is built in a buffer that lives on, so that finding a raster allocates nothing.

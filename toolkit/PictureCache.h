@@ -52,6 +52,11 @@ public:
 /// within a memory budget; the least recently used rasters go first.
 class PictureCache {
 public:
+    /// The most pixels one raster may have: 4096 x 4096 (64 MiB), twice a 4K portrait screen.
+    /// The painter draws a picture that would need more as vectors; a larger raster is refused,
+    /// so that no picture size, however it came about, can make us allocate gigabytes.
+    static constexpr std::int64_t MaxRasterPixels = std::int64_t{4096} * 4096;
+
     /// The cache every painter uses unless given another.
     static PictureCache& Shared();
 
@@ -61,7 +66,7 @@ public:
     PictureCache& operator=(const PictureCache&) = delete;
 
     /// The raster of `picture` at width x height pixels, made on first request; in shades of
-    /// grey when asked (grayed elements).
+    /// grey when asked (grayed elements). Null for an empty size or one beyond MaxRasterPixels.
     SurfacePtr Raster(const RasterPicture& picture, int width, int height, bool flipX, bool flipY,
                       bool grey = false);
     /// Any raster stored under a key of the caller's (text rasters); null when absent or when

@@ -13,6 +13,7 @@
 #include <fstream>
 #include <librsvg/rsvg.h>
 #include <map>
+#include <optional>
 
 namespace tk {
 
@@ -20,11 +21,44 @@ namespace {
 
 using SvgHandlePtr = GObjectPtr<RsvgHandle>;
 
-// Parses an SVG file. Loading through the file keeps its folder as the base: references inside
-// the SVG can reach only files beside it, never arbitrary paths.
+// The largest SVG file read: the largest shipped part is 8 KB, and the whole file is held in
+// memory while librsvg reads it.
+constexpr std::uintmax_t MaxSvgBytes = 1u << 20;
+// The largest natural width or height of an SVG, in UI units: ten times the design screen's
+// height. Sizes come from the file, and the painter makes rasters of the size shown.
+constexpr double MaxSvgSide = 16240;
+
+// The bytes of a file of at most `limit` bytes, or nothing (logged).
+std::optional<std::string> ReadBounded(const std::filesystem::path& path, std::uintmax_t limit) {
+    std::error_code ec;
+    const std::uintmax_t size = std::filesystem::file_size(path, ec);
+    if (ec || size > limit) {
+        eng::LogError(ec ? fmt::format("Picture {}: cannot read it: {}", path.string(), ec.message())
+                         : fmt::format("Picture {}: {} bytes is more than a picture may have ({})",
+                                       path.string(), size, limit));
+        return std::nullopt;
+    }
+    std::ifstream in(path, std::ios::binary);
+    std::string bytes(static_cast<std::size_t>(size), '\0');
+    in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    if (!in) {
+        eng::LogError(fmt::format("Picture {}: cannot read it", path.string()));
+        return std::nullopt;
+    }
+    return bytes;
+}
+
+// Parses an SVG file. A part is read from its bytes alone, with no location to resolve
+// references against: librsvg then loads nothing an SVG names (images, style sheets, included
+// text), neither a file of the user's nor anything from the network. A part shows only what it
+// holds.
 SvgHandlePtr OpenSvg(const std::filesystem::path& path) {
+    const std::optional<std::string> bytes = ReadBounded(path, MaxSvgBytes);
+    if (!bytes)
+        return nullptr;
     GError* raw = nullptr;
-    SvgHandlePtr handle(rsvg_handle_new_from_file(path.c_str(), &raw));
+    SvgHandlePtr handle(
+        rsvg_handle_new_from_data(reinterpret_cast<const guint8*>(bytes->data()), bytes->size(), &raw));
     const GErrorPtr error(raw);
     if (!handle) {
         eng::LogError(
@@ -196,6 +230,11 @@ std::shared_ptr<const Picture> LoadSvg(const std::filesystem::path& path, const 
             eng::LogError(fmt::format("Picture {}: the SVG has no size", path.string()));
             return nullptr;
         }
+    }
+    if (!(w <= MaxSvgSide && h <= MaxSvgSide)) {
+        eng::LogError(fmt::format("Picture {}: {} x {} is larger than a picture may be ({} a side)",
+                                  path.string(), w, h, MaxSvgSide));
+        return nullptr;
     }
     return std::make_shared<SvgPicture>(std::move(handle), path,
                                         Vec2{static_cast<float>(w), static_cast<float>(h)}, key);

@@ -4,15 +4,23 @@
 
 namespace tk {
 
-void TextField::ApplyText(std::string text) {
-    if (text == text_)
+void TextField::ApplyText(std::string text, TextMode mode) {
+    if (text == text_ && mode == style_.mode)
         return;
     text_ = std::move(text);
+    style_.mode = mode;
     MarkDirty();
 }
 
+std::string TextField::ShownText() const {
+    return style_.mode == TextMode::Plain ? text_ : Element::ShownText();
+}
+
 void TextField::SetStyle(TextStyle style) {
+    // How the text's tags are read belongs to the text, not to its look.
+    const TextMode mode = style_.mode;
     style_ = std::move(style);
+    style_.mode = mode;
     MarkDirty();
 }
 

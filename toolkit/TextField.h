@@ -13,6 +13,8 @@ class TextField : public Element {
 public:
     /// The text as set, markup included.
     std::string Text() const override { return text_; }
+    /// The text without its colour tags, or exactly as set when it was set as plain text.
+    std::string ShownText() const override;
     /// The layout of the text; an empty font means the stage's default font.
     const TextStyle& Style() const { return style_; }
     void SetStyle(TextStyle style);
@@ -23,7 +25,7 @@ public:
     void Paint(Painter& painter) const override;
 
 protected:
-    void ApplyText(std::string text) override;
+    void ApplyText(std::string text, TextMode mode) override;
 
 private:
     std::string text_;

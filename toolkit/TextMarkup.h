@@ -3,12 +3,17 @@
 #include "toolkit/Geometry.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace tk {
+
+/// Whether a text's colour tags are markup (the app's own texts) or characters like any other
+/// (texts from storage, files or the network, which must never restyle the app).
+enum class TextMode : std::uint8_t { Markup, Plain };
 
 /// A run of shown text with the colour its markup gives it (none: the text field's colour).
 struct TextSpan {

@@ -21,6 +21,37 @@ void Touch(const std::filesystem::path& file) {
     std::ofstream(file) << "x";
 }
 
+// A share opens the picture's folder and copies its path; a headless run, with a display and
+// the desktop's tools at hand, records both and starts neither.
+TEST(HeadlessRunner, AHeadlessRunRecordsWhatItWouldDoToTheDesktopAndDoesNone) {
+    test::ScriptRun run;
+    const std::filesystem::path bin = run.Root() / "bin";
+    std::filesystem::create_directories(bin);
+    for (const char* tool : {"xdg-open", "xclip", "xsel", "wl-copy"}) {
+        const auto file = bin / tool;
+        std::ofstream(file) << "#!/bin/sh\ntouch \"$0.ran\"\n";
+        std::filesystem::permissions(file, std::filesystem::perms::owner_all);
+    }
+    const auto script = run.WriteScript("size 360x780\nads none\nwait-window MainWnd 15000\n"
+                                        "tap MainWnd/_MaleBtn\nwait-window GameWnd\ntap GameWnd/_SaveBtn\n"
+                                        "wait-window SaveWnd\ntap SaveWnd/_Bottom/_ShareBtn\nwait 300\n"
+                                        "expect-file data:share.png 1\nquit\n");
+    const char* path = std::getenv("PATH");
+    ASSERT_EQ(run.RunBinary(script, {},
+                            {"DISPLAY=:0", "WAYLAND_DISPLAY=wayland-0",
+                             "PATH=" + bin.string() + ":" + (path != nullptr ? path : "/usr/bin")}),
+              0)
+        << run.Err();
+    for (const auto& entry : std::filesystem::directory_iterator(bin))
+        EXPECT_NE(entry.path().extension(), ".ran") << entry.path().filename() << " was started";
+    std::ifstream in(run.Data() / "mivo.log");
+    std::stringstream log;
+    log << in.rdbuf();
+    EXPECT_TRUE(Contains(log.str(), "headless run, not done: open file://")) << log.str();
+    EXPECT_TRUE(Contains(log.str(), "headless run, not done: clipboard ")) << log.str();
+    EXPECT_TRUE(Contains(run.Out(), "open file://")) << run.Out();
+}
+
 TEST(HeadlessRunner, AScriptThatDoesNotParseRunsNothingAndSaysWhichLinesAreWrong) {
     test::ScriptRun run;
     run.options.component = "Sample/Gallery";
@@ -151,8 +182,14 @@ TEST(HeadlessRunner, RefusesAScriptThatIsNotAFileOrIsOverOneMegabyte) {
     const std::filesystem::path pipe = run.Root() / "pipe.mivo";
     ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
     constexpr std::size_t OneMegabyte = std::size_t{1024} * 1024;
-    // Comment lines, so that a script of any length parses and runs nothing.
-    const auto comments = [](std::size_t bytes) { return std::string(bytes - 1, '#') + "\n"; };
+    // Comment lines of a kilobyte each, so that a script of any length parses and runs nothing.
+    const auto comments = [](std::size_t bytes) {
+        std::string text(bytes, '#');
+        for (std::size_t i = 1023; i < bytes; i += 1024)
+            text[i] = '\n';
+        text.back() = '\n';
+        return text;
+    };
     const auto largest = run.WriteScript(comments(OneMegabyte), "largest.mivo");
     const auto tooLarge = run.WriteScript(comments(OneMegabyte + 1), "too-large.mivo");
 

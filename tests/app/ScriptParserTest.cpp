@@ -1,12 +1,13 @@
 #include "app/ScriptParser.h"
 
 #include <gtest/gtest.h>
+#include <string>
 
 namespace mivo {
 namespace {
 
 struct BadLine {
-    const char* script;
+    std::string script;
     int line;
     const char* says; // part of the message
 };
@@ -60,6 +61,13 @@ TEST(ScriptParser, ReportsEveryBadLineWithItsNumberAndWhatWasExpected) {
         {"expect-result 1", 1, "expect-result checks the result of a send, and no send comes before it"},
         {"send OpenStopWnd\nexpect-result", 2, "expect-result expects VALUE"},
         {"send OpenStopWnd\nexpect-result 1 2", 2, "expect-result expects VALUE"},
+        // Durations up to a day of app time; INT_MAX would step frames for hours.
+        {"wait 86400001", 1, "wait: 86400001 ms is longer than a day of app time (at most 86400000 ms)"},
+        {"wait 2147483647", 1, "longer than a day of app time"},
+        {"wait 2147483648", 1, "whole number of milliseconds"},
+        {"wait-window MainWnd 86400001", 1, "longer than a day"},
+        {"drag A B 86400001", 1, "longer than a day"},
+        {"wait 1\n" + std::string(4097, '#'), 2, "the line is 4097 bytes long, longer than the 4096"},
     };
     for (const BadLine& c : cases) {
         SCOPED_TRACE(c.script);
@@ -68,6 +76,8 @@ TEST(ScriptParser, ReportsEveryBadLineWithItsNumberAndWhatWasExpected) {
         EXPECT_EQ(parsed.errors[0].line, c.line);
         EXPECT_NE(parsed.errors[0].message.find(c.says), std::string::npos) << parsed.errors[0].message;
     }
+    // The bounds themselves are allowed.
+    EXPECT_TRUE(ParseScript("wait 86400000\ndrag A B 86400000\nwait 1 " + std::string(4088, '#')).Ok());
 }
 
 TEST(ScriptParser, CollectsTheErrorsOfEveryLineAndKeepsNoCommandOfABadLine) {

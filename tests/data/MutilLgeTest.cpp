@@ -43,6 +43,17 @@ TEST(MutilLgeParse, SkipsLinesWithoutEqualsAndKeepsTheFirstOfTwoValues) {
     EXPECT_FALSE(entries.contains("no separator here"));
 }
 
+TEST(MutilLgeParse, LinesLongerThanTheLimitAreSkippedAndLogged) {
+    ErrorLog log;
+    const std::string longest(MutilLge::MaxLineBytes - 2, 'a');
+    const auto entries = MutilLge::ParseLocale("k=" + longest + "\nl=" + longest + "b\nm=c\n");
+    EXPECT_EQ(entries.size(), 2u);
+    EXPECT_EQ(entries.at("k"), longest);
+    EXPECT_FALSE(entries.contains("l"));
+    ASSERT_EQ(log.Errors().size(), 1u);
+    EXPECT_EQ(log.Errors()[0], "语言文件第 2 行太长（4097 字节，最多 4096 字节），已跳过");
+}
+
 // Lookups against the small locale files of the test fixtures (English and German only).
 class MutilLgeTest : public ::testing::Test {
 protected:

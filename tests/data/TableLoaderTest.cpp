@@ -155,6 +155,31 @@ TEST(TableLoader, ABadCellIsLoggedWithItsRowColumnNameAndWantedType) {
     EXPECT_EQ(log.Errors()[1], "表数据错误: Row=4 Column=3 Name=_X Want=Int32 Get=1.5");
 }
 
+// A long line is refused before its cells are split, a long bad cell is quoted only in part,
+// and each bound holds at its value.
+TEST(TableLoader, LongLinesAreSkippedAndLongCellsQuotedInPart) {
+    ErrorLog log;
+    const std::string longest(table::MaxLineBytes - 2, 'a');
+    const std::string tooLong(table::MaxLineBytes - 1, 'b');
+    const auto faces = Faces("c\n_ID\t_Name\n1\t" + longest + "\n2\t" + tooLong + "\n3\tthird\n");
+    ASSERT_EQ(faces.size(), 2u);
+    EXPECT_EQ(faces[0].Name_, longest);
+    EXPECT_EQ(faces[1].ID_, 3);
+    ASSERT_EQ(log.Errors().size(), 1u);
+    EXPECT_EQ(log.Errors()[0], "表格 face 第 4 行太长（4097 字节，最多 4096 字节），已跳过");
+
+    log.Clear();
+    const std::string cell(table::MaxLineBytes, '9');
+    EXPECT_FALSE(LoadLocalTable::ParseTable<FaceRow>("c\n_ID\t" + cell + "\n1\n", "face").has_value());
+    EXPECT_EQ(log.Errors().at(0), "表格 face 第 2 行太长（4100 字节，最多 4096 字节），表格无法使用");
+
+    log.Clear();
+    Faces("c\n_ID\n" + std::string(300, 'x') + "\n");
+    ASSERT_EQ(log.Errors().size(), 1u);
+    EXPECT_EQ(log.Errors()[0], "表数据错误: Row=3 Column=1 Name=_ID Want=Int32 Get=" + std::string(200, 'x') +
+                                   "… (300 bytes)");
+}
+
 TEST(TableLoader, RowNumbersCountRecordsNotPhysicalLines) {
     ErrorLog log;
     Faces("c\n\n_ID\n\n1\n\n\nx\n");
@@ -348,10 +373,13 @@ TEST_F(TableResources, AnEmptyNameIsLoggedAndAMissingResourceYieldsNothing) {
     ASSERT_EQ(log.Errors().size(), 1u);
     EXPECT_EQ(log.Errors()[0], "表名有问题");
     log.Clear();
+    // A missing table leaves the editor without parts: the log says which one it is.
     EXPECT_FALSE(LoadLocalTable::ProcessTable<FaceRow>("nosuchtable").has_value());
     // Resource names are case-sensitive.
     EXPECT_FALSE(LoadLocalTable::ProcessTable<FaceRow>("Face").has_value());
-    EXPECT_TRUE(log.Errors().empty());
+    ASSERT_EQ(log.Errors().size(), 2u);
+    EXPECT_EQ(log.Errors()[0], "找不到表格文件：cfg/nosuchtable");
+    EXPECT_EQ(log.Errors()[1], "找不到表格文件：cfg/Face");
 }
 
 } // namespace

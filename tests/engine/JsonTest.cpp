@@ -96,6 +96,13 @@ TEST(Json, AMemberOfTheWrongTypeIsAnErrorTheCallerCatches) {
         ASSERT_TRUE(parsed);
         EXPECT_THROW(parsed->get<records::SubInfo>(), nlohmann::json::exception);
     }
+    // A number its member cannot hold is wrong too: converting it would be undefined.
+    EXPECT_THROW(eng::ParseJson(R"({"_X":1e39})")->get<records::SubInfo>(), nlohmann::json::exception);
+    for (const char* text : {R"({"_Sex":1e30})", R"({"_Sex":2147483648})", R"({"_Sex":-2147483649})"}) {
+        SCOPED_TRACE(text);
+        EXPECT_THROW(eng::ParseJson(text)->get<records::SaveInfo>(), nlohmann::json::exception);
+    }
+    EXPECT_EQ(eng::ParseJson(R"({"_Sex":2147483647})")->get<records::SaveInfo>().Sex_, 2147483647);
 }
 
 TEST(Json, ParseGivesNothingForTextThatIsNotJson) {
@@ -110,4 +117,40 @@ TEST(Json, DumpReplacesBrokenUtf8InsteadOfThrowing) {
     std::string text;
     EXPECT_NO_THROW(text = eng::DumpJson(json));
     EXPECT_NE(text.find("bad\xEF\xBF\xBD"), std::string::npos);
+}
+
+// Nesting is counted over arrays and objects only, never inside strings or comments, and the
+// limit holds at its value and refuses one level more.
+TEST(Json, TextsNestingDeeperThanTheLimitAreRefusedBeforeTheyAreParsed) {
+    const auto nested = [](int levels) {
+        return std::string(static_cast<std::size_t>(levels), '[') +
+               std::string(static_cast<std::size_t>(levels), ']');
+    };
+    EXPECT_TRUE(eng::JsonDepthWithin(nested(eng::MaxJsonDepth)));
+    EXPECT_FALSE(eng::JsonDepthWithin(nested(eng::MaxJsonDepth + 1)));
+    EXPECT_TRUE(eng::ParseJson(nested(eng::MaxJsonDepth)).has_value());
+    EXPECT_FALSE(eng::ParseJson(nested(eng::MaxJsonDepth + 1)).has_value());
+    const std::string brackets(200, '[');
+    EXPECT_TRUE(eng::JsonDepthWithin("{\"a\": \"" + brackets + "\\\"" + brackets + "\"}"));
+    EXPECT_TRUE(eng::JsonDepthWithin("// " + brackets + "\n/* " + brackets + " */ {}"));
+    EXPECT_FALSE(eng::JsonDepthWithin("[[[", 2));
+}
+
+// Numbers from outside convert only when they fit: a conversion out of range is undefined.
+TEST(Json, NumbersConvertOnlyWithinTheRangeOfTheirType) {
+    const auto json = [](const char* text) { return *eng::ParseJson(text); };
+    EXPECT_EQ(eng::JsonNumberAs<int>(json("2147483647")), 2147483647);
+    EXPECT_EQ(eng::JsonNumberAs<int>(json("-2147483648")), -2147483647 - 1);
+    EXPECT_EQ(eng::JsonNumberAs<int>(json("2147483648")), std::nullopt);
+    EXPECT_EQ(eng::JsonNumberAs<int>(json("-2147483649")), std::nullopt);
+    EXPECT_EQ(eng::JsonNumberAs<int>(json("2147483647.9")), 2147483647);
+    EXPECT_EQ(eng::JsonNumberAs<int>(json("2147483648.0")), std::nullopt);
+    EXPECT_EQ(eng::JsonNumberAs<int>(json("1e30")), std::nullopt);
+    EXPECT_EQ(eng::JsonNumberAs<int>(json("18446744073709551615")), std::nullopt);
+    EXPECT_EQ(eng::JsonNumberAs<std::uint8_t>(json("-1")), std::nullopt);
+    EXPECT_EQ(eng::JsonNumberAs<float>(json("3.4e38")), 3.4e38f);
+    EXPECT_EQ(eng::JsonNumberAs<float>(json("3.5e38")), std::nullopt);
+    EXPECT_EQ(eng::JsonNumberAs<double>(json("1e308")), 1e308);
+    EXPECT_EQ(eng::JsonNumberAs<int>(json("\"7\"")), std::nullopt);
+    EXPECT_EQ(eng::JsonNumberAs<int>(json("true")), std::nullopt);
 }

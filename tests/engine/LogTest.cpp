@@ -195,3 +195,20 @@ TEST(LogStream, CallGuardedTurnsAnExceptionIntoALoggedException) {
               std::make_pair(eng::LogKind::Exception, std::string("loading the table: row 7")));
     EXPECT_EQ(log.messages[1].first, eng::LogKind::Exception);
 }
+
+// Values from files and the network may be megabytes long: a log quotes a recognisable start
+// and the size, never splitting a character, and no message is longer than the limit.
+TEST(LogStream, LongValuesAndMessagesAreCutWithAnEllipsisAndTheirSize) {
+    const std::string atLimit(eng::MaxLoggedValueBytes, 'x');
+    EXPECT_EQ(eng::Abridged(atLimit), atLimit);
+    EXPECT_EQ(eng::Abridged(atLimit + "y"), atLimit + "… (201 bytes)");
+    // "表" is three bytes: a cut inside it moves back to its start.
+    EXPECT_EQ(eng::Abridged("ab表cd", 3), "ab… (7 bytes)");
+
+    mivo::test::LogCapture log;
+    const std::string huge(std::size_t{50} << 20, 'z');
+    eng::LogError("bad: " + huge);
+    ASSERT_EQ(log.messages.size(), 1u);
+    EXPECT_LE(log.messages[0].second.size(), eng::MaxLogMessageBytes + 32);
+    EXPECT_THAT(log.messages[0].second, HasSubstr("… (52428805 bytes)"));
+}

@@ -81,6 +81,52 @@ TEST(ParticleAsset, WrongMembersAreLoggedAndKeepTheirDefaults) {
         EXPECT_TRUE(Logged(log, member)) << member;
 }
 
+TEST(ParticleAsset, NumbersBeyondTheirTypeAreWrongMembersAndDeepNestingIsRefused) {
+    // Converting any of these would be undefined: a float holds no 1e39, an int no 1e20.
+    mivo::test::LogCapture log;
+    auto asset = ParticleAsset::ParseText(R"({"systems": [{"delay": 1e39, "max": 1e20, "burst": 3e9,
+        "gravity": [0, -1e39], "size": [1, 1e300], "sizeOverLife": [[0, 1e39]]}]})",
+                                          "test");
+    ASSERT_NE(asset, nullptr);
+    ASSERT_EQ(asset->Emitters().size(), 1u);
+    const EmitterSpec& e = asset->Emitters()[0];
+    EXPECT_FLOAT_EQ(e.delay, 0);
+    EXPECT_EQ(e.maxParticles, 100);
+    EXPECT_TRUE(e.bursts.empty());
+    EXPECT_FLOAT_EQ(e.gravityY, 0);
+    EXPECT_FLOAT_EQ(e.size.max, 10);
+    EXPECT_EQ(e.sizeOverLife.Count(), 0);
+    for (const char* member :
+         {"\"delay\"", "\"max\"", "\"burst\"", "\"gravity\"", "\"size\"", "\"sizeOverLife\""})
+        EXPECT_TRUE(Logged(log, member)) << member;
+
+    // Each level of children is two levels of JSON and one of recursion in the reader.
+    const auto nested = [](int levels) {
+        std::string text = R"({"systems": [)";
+        for (int i = 0; i < levels; ++i)
+            text += R"({"children": [)";
+        text += "{}";
+        for (int i = 0; i < levels; ++i)
+            text += "]}";
+        return text + "]}";
+    };
+    const int deepest = (MaxJsonDepth - 3) / 2;
+    const auto within = ParticleAsset::ParseText(nested(deepest), "deep");
+    ASSERT_NE(within, nullptr);
+    EXPECT_EQ(within->Emitters().size(), static_cast<std::size_t>(deepest + 1));
+    EXPECT_EQ(ParticleAsset::ParseText(nested(deepest + 1), "deeper"), nullptr);
+}
+
+TEST(ParticleSystem, AHugeRateEmitsAsManyAsTheSystemHolds) {
+    auto asset = Asset(R"({"systems": [{"rate": 3e38, "max": 50, "lifetime": 10}]})");
+    ParticleSystem system(asset->Emitters()[0], 1);
+    system.Play();
+    Step(system, 0.5f);
+    EXPECT_EQ(system.Particles().size(), 50u);
+    Step(system, 0.5f);
+    EXPECT_EQ(system.Particles().size(), 50u);
+}
+
 TEST(ParticleAsset, AMissingResourceIsLoggedAndGivesNothing) {
     mivo::test::LogCapture log;
     EXPECT_EQ(ParticleAsset::Load("Effect/none_such"), nullptr);

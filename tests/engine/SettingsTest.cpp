@@ -1,5 +1,6 @@
 #include "engine/Settings.h"
 
+#include "engine/Json.h"
 #include "engine/Resources.h"
 #include "tests/engine/LogCapture.h"
 #include "tests/support/TempDataDir.h"
@@ -105,13 +106,17 @@ TEST(Settings, AnOverrideFileIsLaidOverTheShippedSettings) {
 TEST_F(SettingsTest, AMissingOrMalformedFileIsLoggedAndLeavesTheSettingsAsTheyWere) {
     eng::Settings::Set("app.privacyUrl", "https://kept.example/");
     mivo::test::LogCapture log;
-    for (const char* text : {"{\"app\": ", "[1, 2]", "not json"}) {
+    // One level deeper than any JSON the app reads may nest.
+    const std::string tooDeep =
+        "{\"app\": " + std::string(eng::MaxJsonDepth, '[') + std::string(eng::MaxJsonDepth, ']') + "}";
+    for (const std::string& text :
+         {std::string("{\"app\": "), std::string("[1, 2]"), std::string("not json"), tooDeep}) {
         SCOPED_TRACE(text);
         EXPECT_FALSE(eng::Settings::Load(WriteFile("bad.json", text)));
     }
     EXPECT_FALSE(eng::Settings::Load(dir_.Root() / "missing.json"));
     EXPECT_EQ(eng::Settings::GetString("app.privacyUrl"), "https://kept.example/");
-    EXPECT_EQ(log.Count(eng::LogKind::Error), 4);
+    EXPECT_EQ(log.Count(eng::LogKind::Error), 5);
 }
 
 TEST_F(SettingsTest, TheShippedFileHoldsExactlyTheDocumentedKeys) {

@@ -8,6 +8,7 @@
 #include "engine/KeyValueStore.h"
 #include "engine/PngCodec.h"
 #include "engine/Texture.h"
+#include "tests/support/FaultyDisk.h"
 #include "tests/support/LocalZone.h"
 #include "tests/support/SteppedEngine.h"
 
@@ -15,6 +16,7 @@
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <iterator>
 #include <sstream>
 
 namespace mivo {
@@ -41,6 +43,8 @@ protected:
         return t;
     }
 
+    // Under the store from its opening to its closing, so that a test can fill the disk.
+    test::FaultyDisk disk{test::DiskFault::None};
     test::SteppedEngine engine;
 };
 
@@ -260,6 +264,10 @@ TEST_F(GameParamsTest, UnreadableStoredDataIsKeptInAFileAndNeverOverwrittenUnsee
         {GameParams::SaveInfosKey, "{\"target\":[{\"_Info\":"},
         {GameParams::SaveInfosKey, R"({"target":[{"_Info":[],"_Sex":1},"junk"]})"},
         {GameParams::UnlocksKey, "[1,2,3]"},
+        // Numbers beyond the range of their members: no conversion may be attempted.
+        {GameParams::SaveInfosKey, R"({"target":[{"_Info":[],"_Sex":1e30}]})"},
+        {GameParams::SaveInfosKey, R"({"target":[{"_Info":[{"_Names":"Eye_2","_X":1e39}],"_Sex":1}]})"},
+        {GameParams::UnlocksKey, R"({"keys":["Eye_5","Eye_6"],"values":[1e20,1]})"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -281,6 +289,101 @@ TEST_F(GameParamsTest, UnreadableStoredDataIsKeptInAFileAndNeverOverwrittenUnsee
     engine.Store().SetString(GameParams::SaveInfosKey, cases[1].text);
     GameParams::Init();
     EXPECT_EQ(GameParams::SaveInfos_.size(), 1u);
+}
+
+TEST_F(GameParamsTest, ANumberWhereTextBelongsIsKeptAsideAndEachUnreadableValueOnlyOnce) {
+    engine.Store().SetInt(GameParams::SaveInfosKey, 7);
+    engine.Store().SetString(GameParams::UnlocksKey, R"({"keys":["Eye_5",3],"values":[1,1]})");
+    // Every start meets the same values again until a save replaces them.
+    for (int start = 0; start < 3; ++start) {
+        GameParams::Clear();
+        GameParams::Init();
+    }
+    const auto faces = DataFiles(std::string(GameParams::SaveInfosKey) + ".unreadable");
+    ASSERT_EQ(faces.size(), 1u);
+    std::ifstream in(faces[0]);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "7");
+    EXPECT_EQ(DataFiles(std::string(GameParams::UnlocksKey) + ".unreadable").size(), 1u);
+    EXPECT_TRUE(GameParams::IsUnlocked("Eye_5"));
+
+    // Another unreadable value is kept beside the first.
+    engine.Store().SetInt(GameParams::SaveInfosKey, 8);
+    GameParams::Init();
+    EXPECT_EQ(DataFiles(std::string(GameParams::SaveInfosKey) + ".unreadable").size(), 2u);
+}
+
+// A run killed mid-save leaves a thumbnail that no saved face names and temporary files; the
+// next start removes them, and only them, and only when every stored face could be read.
+TEST_F(GameParamsTest, StartingRemovesWhatAKilledSaveLeftAndNothingElse) {
+    const fs::path data = engine.Dir().Data();
+    const auto write = [&data](const std::string& name) { std::ofstream(data / name) << "x"; };
+    engine.Store().SetString(GameParams::SaveInfosKey,
+                             R"({"target":[{"_Info":[],"_OrderNumber":1700000000,"_Sex":1}]})");
+    for (const char* name : {"1700000000.png", "1700000001.png", "1700000002.png.part", "share.png",
+                             "12.5.png", "notes.png", "mivo.log"})
+        write(name);
+    GameParams::Init();
+    for (const char* name : {"1700000000.png", "share.png", "12.5.png", "notes.png", "mivo.log"})
+        EXPECT_TRUE(fs::exists(data / name)) << name;
+    EXPECT_FALSE(fs::exists(data / "1700000001.png"));
+    EXPECT_FALSE(fs::exists(data / "1700000002.png.part"));
+
+    // A face that cannot be read may own any thumbnail: none is taken then.
+    engine.Store().SetString(GameParams::SaveInfosKey,
+                             R"({"target":[{"_Info":[],"_OrderNumber":1700000000,"_Sex":1},{"_Sex":1e30}]})");
+    write("1700000003.png");
+    GameParams::Clear();
+    GameParams::Init();
+    EXPECT_TRUE(fs::exists(data / "1700000003.png"));
+}
+
+// A save that cannot be written, whatever fails, leaves every face as it was: in memory, in the
+// store and on disk. Nothing looks saved that is not.
+TEST_F(GameParamsTest, ASaveThatCannotBeWrittenLeavesEveryFaceAsItWas) {
+    const eng::Texture shot = Solid(40, 40, {1, 2, 3, 255});
+    enum class Failure { StoreWrite, StoreInMemory, Thumbnail };
+    for (const Failure failure : {Failure::StoreWrite, Failure::StoreInMemory, Failure::Thumbnail}) {
+        SCOPED_TRACE(static_cast<int>(failure));
+        GameParams::Clear();
+        engine.Store().DeleteAll();
+        GameParams::Sex_ = 1;
+        GameParams::SetCurSaveInfo(-1);
+        ASSERT_TRUE(GameParams::SaveCurInfo({SubInfo("Face_1", 0, 0, 1)}, &shot));
+        const std::shared_ptr<SaveInfo> kept = GameParams::CurSaveInfo_;
+        const SaveInfo keptBefore = *kept;
+        const std::string stored = Stored(GameParams::SaveInfosKey);
+
+        GameParams::SetCurSaveInfo(-1);
+        const std::shared_ptr<SaveInfo> fresh = GameParams::CurSaveInfo_;
+        fresh->OrderNumber_ = kept->OrderNumber_ + 10;
+        const fs::path freshThumbnail = GameParams::ThumbnailPath(*fresh).value();
+        if (failure == Failure::StoreWrite)
+            disk.Set(test::DiskFault::Full);
+        if (failure == Failure::StoreInMemory) {
+            disk.Set(test::DiskFault::Full);
+            engine.ReopenStore();
+            ASSERT_TRUE(engine.Store().InMemoryOnly());
+        }
+        if (failure == Failure::Thumbnail) {
+            // Neither thumbnail can be renamed into place: folders hold their names.
+            fs::create_directory(freshThumbnail);
+            fs::remove(GameParams::ThumbnailPath(*kept).value());
+            fs::create_directory(GameParams::ThumbnailPath(*kept).value());
+        }
+
+        EXPECT_FALSE(GameParams::SaveCurInfo({SubInfo("Face_3", 0, 0, 1)}, &shot)) << "a new face";
+        EXPECT_EQ(GameParams::SaveInfos_, std::vector<std::shared_ptr<SaveInfo>>{kept});
+        EXPECT_FALSE(fs::is_regular_file(freshThumbnail));
+        GameParams::SetCurSaveInfo(0);
+        EXPECT_FALSE(GameParams::SaveCurInfo({SubInfo("Face_5", 0, 0, 1)}, &shot)) << "a saved face";
+        EXPECT_EQ(kept->Info_, keptBefore.Info_);
+        EXPECT_EQ(kept->Time_, keptBefore.Time_);
+        disk.Set(test::DiskFault::None);
+        engine.ReopenStore();
+        EXPECT_EQ(Stored(GameParams::SaveInfosKey), stored);
+        fs::remove(freshThumbnail);
+        fs::remove(GameParams::ThumbnailPath(*kept).value());
+    }
 }
 
 TEST_F(GameParamsTest, ScaleTextureSamplesTheSourceAtEachTargetPixelsCorner) {

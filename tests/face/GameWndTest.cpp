@@ -15,6 +15,8 @@
 #include "face/FaceStyle.h"
 #include "tests/face/EditorFixture.h"
 #include "tests/support/BusRecorder.h"
+#include "tests/support/FaultyDisk.h"
+#include "tests/support/ScopedOverride.h"
 #include "toolkit/Controller.h"
 #include "toolkit/List.h"
 #include "toolkit/StageRenderer.h"
@@ -64,6 +66,8 @@ protected:
     // The tab that shows layer `number`.
     static int TabOf(int number) { return FaceLayerManager::GetSingleDataForLayer(number)->UILayer_; }
 
+    // Under the store from its opening to its closing, so that a test can fill the disk.
+    test::FaultyDisk disk{test::DiskFault::None};
     test::EditorWorld world;
     test::BusRecorder bus{MsgID::ShowVideo, MsgID::SavePinlo, MsgID::ClosePinlo, MsgID::OpenMain};
     std::unique_ptr<GameWnd> wnd;
@@ -248,6 +252,28 @@ TEST_F(GameWndTest, SavingCapturesTheDrawingAreaAndRecordsThePlacedParts) {
     EXPECT_EQ(png->Width(), 200);
     EXPECT_EQ(png->Height(), 200);
     EXPECT_TRUE(world.engine.Store().HasKey(GameParams::SaveInfosKey));
+}
+
+// On a full disk the editor stays open and says the face was not saved, instead of opening the
+// save window as if it had been; once the disk has room, the same tap saves.
+TEST_F(GameWndTest, ASaveThatCannotBeWrittenOpensNoSaveWindowAndSaysSo) {
+    std::vector<std::string> notices;
+    const test::ScopedOverride popText(
+        Msg::PopText, [&notices](tk::Vec2, const std::string& text, float, int) { notices.push_back(text); });
+    Open(1);
+    disk.Set(test::DiskFault::Full);
+    world.touch.Tap(*wnd->SaveBtn_);
+    world.Frames(3);
+    EXPECT_EQ(bus.Count(MsgID::SavePinlo), 0);
+    EXPECT_TRUE(GameParams::SaveInfos_.empty());
+    EXPECT_EQ(notices, std::vector<std::string>{"Not saved: the storage is full or cannot be written"});
+    EXPECT_EQ(wnd->IsSave_()->SelectedIndex(), 0) << "the editor is ready for another try";
+
+    disk.Set(test::DiskFault::None);
+    world.touch.Tap(*wnd->SaveBtn_);
+    world.Frames(3);
+    EXPECT_EQ(bus.Count(MsgID::SavePinlo), 1);
+    EXPECT_EQ(GameParams::SaveInfos_.size(), 1u);
 }
 
 TEST_F(GameWndTest, AReopenedFaceShowsExactlyItsSavedPartsAndSkipsUnknownOnes) {

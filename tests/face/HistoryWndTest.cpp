@@ -10,6 +10,7 @@
 #include "toolkit/Controller.h"
 #include "toolkit/List.h"
 #include "toolkit/Loader.h"
+#include "toolkit/TextField.h"
 #include "toolkit/Transition.h"
 
 #include <cmath>
@@ -122,6 +123,17 @@ TEST_F(HistoryWndTest, ListsEveryFaceInOrderWithItsThumbnailAndReopensTheTouched
     EXPECT_EQ(recorder.Last(MsgID::StartPinlo).record, "MsgInt2");
     // The sex is read when the cell is touched.
     EXPECT_EQ(recorder.Last(MsgID::StartPinlo).ints, (std::vector<std::int64_t>{1, 3}));
+}
+
+// A stored time is outside input: colour tags in it are shown as written, never obeyed.
+TEST_F(HistoryWndTest, AStoredTimeIsShownAsWrittenColourTagsAndAll) {
+    SaveFaces(1);
+    GameParams::SaveInfos_[0]->Time_ = "[color=#ff0000]y[/color]";
+    OpenWindow();
+    auto* title = dynamic_cast<tk::TextField*>(Cell(0).GetChild("title"));
+    ASSERT_NE(title, nullptr);
+    EXPECT_EQ(title->ShownText(), "[color=#ff0000]y[/color]");
+    EXPECT_EQ(title->Style().mode, tk::TextMode::Plain);
 }
 
 TEST_F(HistoryWndTest, EditModeShowsDeleteButtonsAndWobblesAndLeavesEveryCellUpright) {

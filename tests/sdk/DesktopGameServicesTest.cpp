@@ -7,6 +7,7 @@
 #include "engine/Texture.h"
 #include "sdk/Avatar.h"
 #include "sdk/LocalAccount.h"
+#include "sdk/OverlayText.h"
 #include "tests/support/LocalDate.h"
 #include "tests/support/SteppedEngine.h"
 #include "tests/support/TouchSimulator.h"
@@ -14,6 +15,7 @@
 #include "toolkit/Component.h"
 #include "toolkit/Stage.h"
 
+#include <algorithm>
 #include <chrono>
 #include <gtest/gtest.h>
 #include <optional>
@@ -235,6 +237,26 @@ TEST_F(DesktopGameServicesTest, AchievementsKeepTheirHighestProgressAndTheirStep
     EXPECT_TRUE(engine.Store().HasKey("GameServices.Achievements"));
 }
 
+TEST_F(DesktopGameServicesTest, StoredNumbersOutOfRangeReadAsNothing) {
+    // Converting these to integers would be undefined; the sum of a huge count and a step
+    // would overflow.
+    engine.Store().SetString("GameServices.Achievements",
+                             R"({"big":{"steps":9223372036854775807},"huge":{"steps":1e30}})");
+    engine.Store().SetString(
+        "GameServices.Leaderboard.board",
+        R"({"players":[{"id":"x","name":"x","all":{"value":1e30,"at":-1e300,"of":0}}]})");
+    services.Store().IncrementAchievement("big", 5);
+    const std::vector<AchievementProgress> all = services.Store().Achievements();
+    ASSERT_EQ(all.size(), 2u);
+    EXPECT_EQ(all[0].steps, 1 << 30) << "the most steps counted";
+    EXPECT_EQ(all[1].steps, 0);
+    const std::vector<RankedScore> ranking = services.Store().Ranking("board", ScoreSpan::AllTime);
+    const auto stored =
+        std::find_if(ranking.begin(), ranking.end(), [](const RankedScore& s) { return s.userId == "x"; });
+    ASSERT_NE(stored, ranking.end());
+    EXPECT_EQ(stored->value, 0);
+}
+
 TEST_F(DesktopGameServicesTest, TheLeaderboardScreenShowsTheBestAndThePlayerWithTabsForEachSpan) {
     ASSERT_TRUE(SignIn());
     services.ReportScore(500, "board");
@@ -257,6 +279,12 @@ TEST_F(DesktopGameServicesTest, TheLeaderboardScreenShowsTheBestAndThePlayerWith
 
     services.ShowAchievementsUI();
     EXPECT_TRUE(services.Screen().IsShown());
+}
+
+// Player names and achievement identifiers come from storage: the screens show their colour
+// tags as characters (plain text is drawn so, RenderTextTest).
+TEST(OverlayText, TheScreensTextsArePlainText) {
+    EXPECT_EQ(OverlayTextStyle(32, tk::Color{}).mode, tk::TextMode::Plain);
 }
 
 TEST(Avatar, TheSameIdentifierGivesTheSamePictureAndOthersDiffer) {

@@ -62,12 +62,13 @@ int ScriptRun::RunFile(const std::filesystem::path& script) {
     return result.exitCode;
 }
 
-int ScriptRun::RunBinary(const std::filesystem::path& script, const std::vector<std::string>& extraArgs) {
+int ScriptRun::RunBinary(const std::filesystem::path& script, const std::vector<std::string>& extraArgs,
+                         const std::vector<std::string>& extraEnv) {
     std::vector<std::string> argv{MIVO_BINARY, "--headless",  "--script", script.string(), "--data-dir",
                                   Data(),      "--album-dir", Album(),    "--shots",       Shots()};
     argv.insert(argv.end(), extraArgs.begin(), extraArgs.end());
     shots_.clear();
-    return RunProgram(argv, out_, err_);
+    return RunProgram(argv, out_, err_, extraEnv);
 }
 
 std::filesystem::path ScriptRun::WriteScript(std::string_view text, const std::string& name) const {

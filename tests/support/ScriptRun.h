@@ -34,8 +34,10 @@ public:
     /// Plays a script file in this process.
     int RunFile(const std::filesystem::path& script);
     /// Plays a script file through the mivo binary: mivo --headless --script FILE with the
-    /// folders of this run, then `extraArgs`.
-    int RunBinary(const std::filesystem::path& script, const std::vector<std::string>& extraArgs = {});
+    /// folders of this run, then `extraArgs`; `extraEnv` ("NAME=value") is laid over the
+    /// environment.
+    int RunBinary(const std::filesystem::path& script, const std::vector<std::string>& extraArgs = {},
+                  const std::vector<std::string>& extraEnv = {});
 
     /// Writes a script into this run's folder and returns its path (for RunBinary).
     std::filesystem::path WriteScript(std::string_view text, const std::string& name = "test.mivo") const;

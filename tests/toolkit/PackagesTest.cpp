@@ -400,6 +400,91 @@ TEST_F(PackagesTest, AComponentUsingOneThatContainsItselfIsBuiltWithoutItAndShar
     EXPECT_NE(b->GetChild("c2"), nullptr);
 }
 
+// A package asks for elements, cells and levels; what it may ask for is bounded, and each bound
+// is checked at its value and just over it.
+TEST_F(PackagesTest, WhatAPackageMayAskForIsBoundedAndJustOverABoundIsReported) {
+    // Children `levels` deep: groups in groups, a shape at the bottom.
+    const auto groups = [](int levels) {
+        std::string json = R"({ "kind": "shape", "name": "leaf" })";
+        for (int i = 1; i < levels; ++i)
+            json = R"({ "kind": "group", "name": "g", "children": [ )" + json + " ] }";
+        return json;
+    };
+    const auto shapes = [](int count) {
+        std::string json;
+        for (int i = 0; i < count; ++i)
+            json += std::string(i == 0 ? "" : ", ") + R"({ "kind": "shape" })";
+        return json;
+    };
+    struct Case {
+        const char* what;
+        std::string children;
+        const char* message; // empty: no problem at all
+    };
+    const Case cases[] = {
+        {"1000 cells", R"({ "kind": "list", "name": "l", "item": "ui://Limits/Cell", "numItems": 1000,
+            "virtual": true, "size": [10, 10] })",
+         ""},
+        {"1001 cells", R"({ "kind": "list", "name": "l", "item": "ui://Limits/Cell", "numItems": 1001,
+            "virtual": true, "size": [10, 10] })",
+         "from 0 to 1000"},
+        {"cells beyond an int",
+         R"({ "kind": "list", "name": "l", "item": "ui://Limits/Cell", "numItems": 1e30 })",
+         "from 0 to 1000"},
+        {"16 levels of children", groups(16), ""},
+        {"17 levels of children", groups(17), "deeper than 16 levels"},
+        {"10000 elements", shapes(10000), ""},
+        {"10001 elements", shapes(10001), "more than 10000 elements"},
+        {"a size beyond a float", R"({ "kind": "shape", "name": "s", "size": [1e39, 5] })", "too large"},
+        {"a page beyond an int",
+         R"({ "kind": "shape", "name": "p", "pages": { "_C": { "visible": ["99999999999"] } } })",
+         "no page \"99999999999\""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Packages::Clear();
+        log.errors.clear();
+        WritePackage("Limits", R"({ "components": {
+            "Cell": { "size": [10, 10], "children": [ { "kind": "shape", "name": "dot" } ] },
+            "Wnd": { "size": [100, 100], "controllers": [ { "name": "_C", "pages": ["a", "b"] } ],
+                     "children": [ )" +
+                                   c.children + " ] } } }");
+        ASSERT_NE(Packages::Add((dir.Root() / "UI" / "Limits").string()), nullptr);
+        if (*c.message == 0)
+            EXPECT_TRUE(log.errors.empty()) << log.errors.front();
+        else
+            EXPECT_TRUE(log.HasError({"\"Limits\"", "\"Wnd\"", c.message}))
+                << (log.errors.empty() ? "no error" : log.errors.front());
+        EXPECT_NE(Packages::Create("Limits", "Wnd"), nullptr) << "what is valid is built";
+    }
+}
+
+// Instances of instances multiply: five levels of ten make a hundred thousand elements, of which
+// only the budget is built.
+TEST_F(PackagesTest, InstancesThatMultiplyAreBuiltOnlyWithinTheElementBudget) {
+    std::string json = R"({ "components": { "L0": { "children": [ { "kind": "shape" } ] })";
+    for (int level = 1; level <= 5; ++level) {
+        json += ", \"L" + std::to_string(level) + "\": { \"children\": [ ";
+        for (int i = 0; i < 10; ++i)
+            json += std::string(i == 0 ? "" : ", ") + R"({ "url": "ui://Many/L)" + std::to_string(level - 1) +
+                    "\" }";
+        json += " ] }";
+    }
+    WritePackage("Many", json + " } }");
+    Packages::Add((dir.Root() / "UI" / "Many").string());
+    EXPECT_TRUE(log.HasError({"\"Many\"", "\"L5\"", "more than 10000 elements"}));
+    const auto count = [](const auto& self, const tk::Element& element) -> int {
+        const tk::Component* component = element.AsComponent();
+        int n = 1;
+        for (int i = 0; component != nullptr && i < component->NumChildren(); ++i)
+            n += self(self, *component->ChildAt(i));
+        return n;
+    };
+    const auto built = Packages::Create("Many", "L5");
+    ASSERT_NE(built, nullptr);
+    EXPECT_LE(count(count, *built), 10001);
+}
+
 TEST(TextKeys, CjkTextsAreLocaleKeysAndColourTagsAreTheOnlyMarkup) {
     struct Case {
         std::string_view text;

@@ -153,6 +153,20 @@ TEST_F(PainterTest, APictureMagnifiedFarBeyondTheScreenIsDrawnAsVectors) {
         << "the skin-coloured box above the red bar";
 }
 
+// Rotated and magnified 200 times, a raster as large as the picture appears would have 48
+// million pixels; it is made within the raster limit instead, at a lower resolution.
+TEST_F(PainterTest, ARotatedPictureMagnifiedFarBeyondTheScreenStaysWithinTheRasterLimit) {
+    auto part = Load("render/part.svg");
+    ASSERT_TRUE(part);
+    Paint(50, 50, 1, [&](CairoPainter& p) {
+        p.Transform(tk::Affine::Rotate(std::numbers::pi_v<float> / 6));
+        p.DrawPicture(*part, {-4000, -3000, 8000, 6000});
+    });
+    EXPECT_EQ(stats.scaledDraws, 1);
+    EXPECT_EQ(cache.Count(), 1u);
+    EXPECT_LE(cache.Bytes(), static_cast<std::size_t>(tk::PictureCache::MaxRasterPixels) * 4);
+}
+
 TEST_F(PainterTest, PngPicturesAtTheirOwnSizeKeepEveryPixel) {
     auto sprite = Load("render/sprite.png");
     ASSERT_TRUE(sprite);

@@ -128,6 +128,27 @@ TEST_F(TextTest, AngleBracketsAndAmpersandsAreShownAsText) {
     EXPECT_GT(layout->InkWidth(), 50) << "drawn as twelve characters, not as bold '1 & 2'";
 }
 
+// A text from storage or the network is shown as written: its colour tags are characters, and
+// nothing of it is drawn in another colour.
+TEST_F(TextTest, PlainTextShowsItsColourTagsAsWrittenInTheFieldColour) {
+    TextStyle style = Style(30);
+    style.mode = tk::TextMode::Plain;
+    const std::string text = "[color=#FF0000]HHHH[/color]";
+    auto layout = fonts.Layout(text, style, 0, 1);
+    EXPECT_EQ(pango_layout_get_text(layout->Get()), text);
+    EXPECT_NE(layout->Key(), fonts.Layout(text, Style(30), 0, 1)->Key()) << "laid out apart from markup";
+    const Texture image = Paint(500, 40, 1, [&](CairoPainter& p) {
+        p.DrawText(text, style, {0, 0, 500, 40});
+    });
+    int red = 0;
+    for (int y = 0; y < image.Height(); ++y)
+        for (int x = 0; x < image.Width(); ++x) {
+            const Color32 p = image.GetPixel(x, y);
+            red += p.r > 200 && p.g < 60 && p.b < 60 ? 1 : 0;
+        }
+    EXPECT_EQ(red, 0);
+}
+
 TEST_F(TextTest, AlignsInItsBoxHorizontallyAndVertically) {
     struct Case {
         tk::HAlign h;
