@@ -9,6 +9,7 @@
 #include "fuzz/FuzzSupport.h"
 #include "toolkit/CairoPainter.h"
 #include "toolkit/Component.h"
+#include "toolkit/Fonts.h"
 #include "toolkit/Packages.h"
 #include "toolkit/PictureCache.h"
 #include "toolkit/Stage.h"
@@ -92,6 +93,13 @@ void DrawComponent(std::unique_ptr<tk::Component> component) {
 }
 
 } // namespace
+
+// The font machinery reads the system's font configuration once, which can take longer than
+// an input may on a busy machine: it is done before the first input, not charged to it.
+extern "C" int LLVMFuzzerInitialize(int* /*argc*/, char*** /*argv*/) {
+    (void)tk::Fonts::Shared();
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     mivo::fuzz::QuietLog();
