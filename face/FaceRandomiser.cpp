@@ -10,6 +10,7 @@
 #include <array>
 #include <charconv>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace mivo {
@@ -55,6 +56,12 @@ int PresencePercent(std::string_view layer, int sex) {
     return OtherOptionalPercent;
 }
 
+// The generator of one choice of a face. The sex is part of its purpose, so that a man and a
+// woman of one seed do not look like siblings.
+SeededRandom Generator(std::uint64_t seed, int sex, std::string_view kind, std::string_view name) {
+    return {seed, std::string(kind) + ":" + std::string(name) + ":" + std::to_string(sex)};
+}
+
 int ChooseSex(std::uint64_t seed, int sex) {
     if (sex == AnySex)
         return static_cast<int>(SeededRandom(seed, "sex").Below(2));
@@ -73,7 +80,7 @@ std::vector<int> LayerNumbers() {
 
 std::optional<SubInfo> ChoosePart(std::uint64_t seed, const FaceLayer& layer, int sex,
                                   const PartAccess& access) {
-    SeededRandom random(seed, "part:" + layer.LayerName_);
+    SeededRandom random = Generator(seed, sex, "part", layer.LayerName_);
     if (layer.CanRemove_ == 1 && !random.Chance(PresencePercent(layer.LayerName_, sex)))
         return std::nullopt;
     const int offset = layer.CanRemove_ == 1 ? 1 : 0;
@@ -119,7 +126,7 @@ void ChooseColors(std::uint64_t seed, SaveInfo& face) {
         // A role that follows another (brows and beard the hair) keeps following it.
         if (!role.Follow_.empty() || !HasLayerOf(face, role))
             continue;
-        SeededRandom random(seed, "color:" + role.Role_);
+        SeededRandom random = Generator(seed, face.Sex_, "color", role.Role_);
         const std::vector<const FaceColor*> pool = SwatchPool(random, role);
         if (!pool.empty())
             face.Colors_.Set(role.Role_, SwatchColor(*pool[random.Below(pool.size())], role));
