@@ -47,8 +47,9 @@ inline constexpr int AnySex = -1;
 /// - nothing that hides the eyes (glasses with dark lenses);
 /// - one colour for each colour role of its parts from that role's swatches: one skin tone from
 ///   all of them, one hair colour, mostly a natural one, which brows and beard follow.
-/// Each layer and each role draws from a generator of its own for the sex (see SeededRandom), so a change to
-/// one list leaves the other layers of a seed's face as they were. The times are left at zero.
+/// Each layer and each role draws from a generator of its own for the sex (see SeededRandom), so
+/// a change to one list leaves the other layers of a seed's face as they were. The times are
+/// left at zero.
 SaveInfo Randomise(std::uint64_t seed, int sex, const PartAccess& access);
 
 /// True when a part's picture hides the eyes: it has lenses one cannot see through.
