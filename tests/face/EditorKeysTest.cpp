@@ -35,6 +35,12 @@ protected:
         world.Frames(2);
         return taken;
     }
+    // Makes the tab of layer `number` the active one and returns its layer.
+    ListFaceLayer& ShowLayer(int number) {
+        wnd->OtherList_->SetSelectedIndex(FaceLayerManager::GetSingleDataForLayer(number)->UILayer_);
+        wnd->OnTab();
+        return *wnd->CurFaceLayer_;
+    }
     bool Back() {
         const bool taken = world.root->BackKey();
         world.Frames(20); // tap, close delay and animation
@@ -132,9 +138,7 @@ TEST_F(EditorKeysTest, HistoryAndSaveKeysTapTheirButtonsOnlyWhenTheyAreOn) {
 
 TEST_F(EditorKeysTest, ArrowsMoveAndPlusAndMinusScaleWithinTheLayersLimits) {
     Open(1);
-    wnd->OtherList_->SetSelectedIndex(FaceLayerManager::GetSingleDataForLayer(10)->UILayer_);
-    wnd->OnTab();
-    ListFaceLayer& eyes = *wnd->CurFaceLayer_;
+    ListFaceLayer& eyes = ShowLayer(10);
     const tk::Vec2 start = eyes.Box_->Position();
     Key("up");
     Key("right");
@@ -149,9 +153,7 @@ TEST_F(EditorKeysTest, ArrowsMoveAndPlusAndMinusScaleWithinTheLayersLimits) {
     EXPECT_FLOAT_EQ(eyes.Scale_, ListFaceLayer::MinScale);
 
     // The background neither moves nor scales.
-    wnd->OtherList_->SetSelectedIndex(FaceLayerManager::GetSingleDataForLayer(0)->UILayer_);
-    wnd->OnTab();
-    ListFaceLayer& bg = *wnd->CurFaceLayer_;
+    ListFaceLayer& bg = ShowLayer(0);
     const tk::Vec2 bgAt = bg.Box_->Position();
     Key("left");
     Key("plus");
@@ -173,9 +175,7 @@ TEST_F(EditorKeysTest, TabAndShiftTabStepThroughTheTabsAndWrapAround) {
 
 TEST_F(EditorKeysTest, TheBackKeyClosesTheTopDialogThenLeavesTheEditorByItsHomeButton) {
     Open(1);
-    wnd->OtherList_->SetSelectedIndex(FaceLayerManager::GetSingleDataForLayer(14)->UILayer_);
-    wnd->OnTab();
-    TapCell(wnd->CurFaceLayer_->LayerRow()->UnlockNum_ + 1);
+    TapCell(ShowLayer(14).LayerRow()->UnlockNum_ + 1);
     ASSERT_EQ(bus.Count(MsgID::ShowVideo), 1);
     bus.Last(MsgID::ShowVideo).cbBool(true);
     world.Frames(20);

@@ -35,13 +35,6 @@ int Position(const Face& part, int sex) {
     return static_cast<int>(found - list.begin()) + layer->CanRemove_;
 }
 
-const FaceColorRole& Role(const char* name) {
-    const FaceColorRole* role = FaceColorRoleManager::GetSingleDataName(name);
-    EXPECT_NE(role, nullptr) << name;
-    static const FaceColorRole none;
-    return role != nullptr ? *role : none;
-}
-
 TEST(SeededRandom, GivesTheNumbersOfSplitMix64) {
     // The reference implementation's first outputs for the seed 1234567.
     SeededRandom random(1234567);
@@ -148,7 +141,9 @@ TEST(FaceRandomiser, MakesFacesTheEditorCouldHaveMade) {
                 ++filled[FaceLayerManager::GetSingleDataForLayer(part->FaceLayer_)->LayerName_];
             }
             for (const auto& [role, color] : face.Colors_.All()) {
-                const FaceColorRole& row = Role(role.c_str());
+                const FaceColorRole* found = FaceColorRoleManager::GetSingleDataName(role);
+                ASSERT_NE(found, nullptr) << role;
+                const FaceColorRole& row = *found;
                 EXPECT_TRUE(row.Follow_.empty()) << role << " follows another role";
                 const auto swatches = Swatches(row);
                 EXPECT_TRUE(std::any_of(swatches.begin(), swatches.end(),
@@ -183,7 +178,9 @@ TEST(FaceRandomiser, DrawsSkinFromEveryToneAndEveryPartOfAList) {
             if (sub.Names_.starts_with("Hat_"))
                 hats.insert(sub.Names_);
     }
-    EXPECT_EQ(skins.size(), Swatches(Role("skin")).size());
+    const FaceColorRole* skin = FaceColorRoleManager::GetSingleDataName("skin");
+    ASSERT_NE(skin, nullptr);
+    EXPECT_EQ(skins.size(), Swatches(*skin).size());
     const FaceLayer* hat = FaceLayerManager::GetSingleDataName("Hat");
     ASSERT_NE(hat, nullptr);
     EXPECT_EQ(static_cast<int>(hats.size()), hat->UnlockNum_) << "every free hat (the none cell is free too)";
