@@ -126,6 +126,8 @@ AppRuntime::AppRuntime(AppConfig config, std::unique_ptr<eng::Clock> clock) : co
             player_->GetScene().SendCall("main", "BackKey");
         if (std::exchange(helpKeyPending_, false))
             Msg::Send(MsgID::OpenHelpWnd);
+        for (const KeyChord& chord : std::exchange(keysPending_, {}))
+            player_->GetScene().SendCall("main", "KeyDown", chord.ToString());
     });
 
     InstallHooks();
@@ -247,6 +249,15 @@ void AppRuntime::BackKey() {
 
 void AppRuntime::HelpKey() {
     helpKeyPending_ = true;
+    stage_->NoteInput();
+}
+
+void AppRuntime::Key(const KeyChord& chord) {
+    if (chord.IsBack())
+        return BackKey();
+    if (chord.Is("f1"))
+        return HelpKey();
+    keysPending_.push_back(chord);
     stage_->NoteInput();
 }
 

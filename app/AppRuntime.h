@@ -7,6 +7,7 @@
 #include "toolkit/Component.h"
 #include "toolkit/Stage.h"
 #include "toolkit/StageRenderer.h"
+#include "ui/KeyChord.h"
 
 #include <chrono>
 #include <filesystem>
@@ -14,6 +15,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace mivo {
 
@@ -73,6 +75,10 @@ public:
     /// The help key (F1 on the desktop): asks for the help window in the next frame's input
     /// phase (OpenHelpWnd).
     void HelpKey();
+    /// A key with its modifiers: the back key and the help key as above; any other is delivered
+    /// in the next frame's input phase as the named call "KeyDown" with the chord's text
+    /// ("ctrl+z") to the components of "main".
+    void Key(const KeyChord& chord);
 
     /// The component of the window drawn on top, or null when none is shown. With a single
     /// component shown (AppConfig::component) that component.
@@ -113,6 +119,7 @@ private:
     bool started_ = false;
     bool backKeyPending_ = false;
     bool helpKeyPending_ = false;
+    std::vector<KeyChord> keysPending_;
     tk::Ref<tk::Component> shown_;
 };
 

@@ -137,8 +137,7 @@ bool DesktopShell::Open(const CommandLine& options, std::ostream& err) {
     runtime_ = std::make_unique<AppRuntime>(std::move(config), std::move(clock));
 
     input_ = std::make_unique<WindowInput>(runtime_->Stage());
-    input_->onBack = [this] { runtime_->BackKey(); };
-    input_->onHelp = [this] { runtime_->HelpKey(); };
+    input_->onKey = [this](const KeyChord& chord) { runtime_->Key(chord); };
     runtime_->onMultiTouch = [this](bool enabled) { input_->SetMultiTouch(enabled); };
     runtime_->onNeverSleep = [] { SDL_DisableScreenSaver(); };
     SetAppIcon(window_);

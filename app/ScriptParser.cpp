@@ -2,6 +2,7 @@
 
 #include "data/LgeMgr.h"
 #include "data/MutilLge.h"
+#include "ui/KeyChord.h"
 
 #include <algorithm>
 #include <array>
@@ -17,7 +18,6 @@ namespace mivo {
 namespace {
 
 constexpr std::array<std::string_view, 3> AdModes{"demo", "instant", "none"};
-constexpr std::array<std::string_view, 3> KeyNames{"Escape", "Back", "F1"};
 
 bool Blank(char c) {
     return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f';
@@ -284,10 +284,10 @@ bool ParsePinch(LineParse& p) {
 }
 
 bool ParseKey(LineParse& p) {
-    if (std::find(KeyNames.begin(), KeyNames.end(), p.args[0].text) == KeyNames.end())
-        return p.Refuse(fmt::format("one of {}", Joined(KeyNames)), 0);
-    // "Escape" and "Back" are the one back key.
-    p.command.name = p.args[0].text == "F1" ? "F1" : "Escape";
+    const std::optional<KeyChord> chord = KeyChord::Parse(p.args[0].text);
+    if (!chord)
+        return p.Refuse("a key with optional modifiers (Escape, F1, ctrl+z, shift+tab, plus, left)", 0);
+    p.command.name = chord->ToString();
     return true;
 }
 
@@ -513,7 +513,7 @@ constexpr auto Commands = std::to_array<CommandSpec>({
     {ScriptOp::Drag, "drag", Placement::Frames, 2, 3, "TARGET TARGET [MS]", ParseDrag},
     {ScriptOp::Pinch, "pinch", Placement::Frames, 2, 2, "TARGET FACTOR (e.g. pinch GameWnd/_Area 1.5)",
      ParsePinch},
-    {ScriptOp::Key, "key", Placement::Frames, 1, 1, "a key name (Escape)", ParseKey},
+    {ScriptOp::Key, "key", Placement::Frames, 1, 1, "a key (Escape, ctrl+z)", ParseKey},
     {ScriptOp::Shot, "shot", Placement::Frames, 1, 1, "FILE (the PNG to write)", ParseShot},
     {ScriptOp::ExpectWindow, "expect-window", Placement::Frames, 1, 1,
      "NAME (the top window's component name)", ParseWindowName},

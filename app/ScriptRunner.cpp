@@ -255,10 +255,8 @@ std::optional<std::string> ScriptRunner::Execute(const ScriptCommand& command) {
     case ScriptOp::Pinch:
         return Pinch(command.targets[0], command.factor);
     case ScriptOp::Key:
-        if (command.name == "F1")
-            runtime.HelpKey();
-        else
-            runtime.BackKey();
+        if (const std::optional<KeyChord> chord = KeyChord::Parse(command.name))
+            runtime.Key(*chord);
         Frame();
         return std::nullopt;
     case ScriptOp::Shot:

@@ -2,7 +2,62 @@
 
 #include "toolkit/Stage.h"
 
+#include <algorithm>
+#include <iterator>
+#include <optional>
+#include <string>
+
 namespace mivo {
+
+namespace {
+
+struct NamedKey {
+    SDL_Keycode sym;
+    const char* key;
+};
+
+constexpr NamedKey NamedKeys[] = {
+    {SDLK_ESCAPE, "escape"},  {SDLK_AC_BACK, "back"}, {SDLK_TAB, "tab"},        {SDLK_RETURN, "enter"},
+    {SDLK_KP_ENTER, "enter"}, {SDLK_SPACE, "space"},  {SDLK_LEFT, "left"},      {SDLK_RIGHT, "right"},
+    {SDLK_UP, "up"},          {SDLK_DOWN, "down"},    {SDLK_PLUS, "plus"},      {SDLK_KP_PLUS, "plus"},
+    {SDLK_EQUALS, "plus"},    {SDLK_MINUS, "minus"},  {SDLK_KP_MINUS, "minus"},
+};
+
+std::optional<std::string> KeyName(SDL_Keycode sym) {
+    if ((sym >= SDLK_a && sym <= SDLK_z) || (sym >= SDLK_0 && sym <= SDLK_9))
+        return std::string(1, static_cast<char>(sym));
+    if (sym >= SDLK_F1 && sym <= SDLK_F12)
+        return "f" + std::to_string(sym - SDLK_F1 + 1);
+    for (const NamedKey& named : NamedKeys)
+        if (named.sym == sym)
+            return named.key;
+    return std::nullopt;
+}
+
+// The chord of a key press; nullopt for keys the app has no name for, and with the system key
+// held, whose chords belong to the desktop.
+std::optional<KeyChord> ChordOf(const SDL_Keysym& keysym) {
+    std::optional<std::string> key = KeyName(keysym.sym);
+    if (!key || (keysym.mod & KMOD_GUI) != 0)
+        return std::nullopt;
+    KeyChord chord{std::move(*key)};
+    if ((keysym.mod & KMOD_CTRL) != 0)
+        chord.modifiers = chord.modifiers | KeyModifier::Ctrl;
+    // Plus needs Shift on many layouts ("=" on US keyboards); it is the same plus either way.
+    if ((keysym.mod & KMOD_SHIFT) != 0 && chord.key != "plus" && chord.key != "minus")
+        chord.modifiers = chord.modifiers | KeyModifier::Shift;
+    if ((keysym.mod & KMOD_ALT) != 0)
+        chord.modifiers = chord.modifiers | KeyModifier::Alt;
+    return chord;
+}
+
+// Keys that act again while held: moving and resizing a part.
+bool Repeats(const KeyChord& chord) {
+    static constexpr std::string_view Held[] = {"left", "right", "up", "down", "plus", "minus"};
+    return std::find(std::begin(Held), std::end(Held), chord.key) != std::end(Held);
+}
+
+} // namespace
 
 WindowInput::WindowInput(tk::Stage& stage) : stage_(stage) {
     isTrackpad = [](SDL_TouchID device) {
@@ -135,16 +190,9 @@ bool WindowInput::Handle(const SDL_Event& event) {
     case SDL_KEYDOWN:
         // Any key, held or not, shows that someone is at the window.
         stage_.NoteInput();
-        if (event.key.repeat != 0)
-            return false;
-        if (event.key.keysym.sym == SDLK_ESCAPE || event.key.keysym.sym == SDLK_AC_BACK) {
-            if (onBack)
-                onBack();
-            return true;
-        }
-        if (event.key.keysym.sym == SDLK_F1) {
-            if (onHelp)
-                onHelp();
+        if (const std::optional<KeyChord> chord = ChordOf(event.key.keysym);
+            chord && onKey && (event.key.repeat == 0 || Repeats(*chord))) {
+            onKey(*chord);
             return true;
         }
         return false;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "toolkit/Geometry.h"
+#include "ui/KeyChord.h"
 
 #include <SDL.h>
 #include <cstdint>
@@ -16,8 +17,9 @@ namespace mivo {
 /// Turns the window's SDL events into stage input: the left mouse button is one finger, a
 /// touch screen gives real fingers (up to 5 at once), the wheel scrolls the list under the
 /// cursor, and Ctrl+wheel or a trackpad pinch is the pinch gesture over the element under the
-/// cursor. Escape (and the Android back key) is the back key, F1 opens the help. Any input,
-/// the pointer moving and keys included, tells the stage that the user is there.
+/// cursor. Keys go to onKey as chords with their modifiers (Escape and the Android back key are
+/// the back key). Any input, the pointer moving and keys included, tells the stage that the
+/// user is there.
 class WindowInput {
 public:
     /// The finger the mouse is.
@@ -46,10 +48,8 @@ public:
     /// Fingers down now, the mouse included.
     int FingersDown() const { return static_cast<int>(fingers_.size()) + (mouseDown_ ? 1 : 0); }
 
-    /// The back key was pressed.
-    std::function<void()> onBack;
-    /// The help key (F1) was pressed.
-    std::function<void()> onHelp;
+    /// A key the app has a name for was pressed (held arrows and plus or minus come again).
+    std::function<void(const KeyChord&)> onKey;
     /// Whether a touch device is a trackpad (its fingers move the cursor and its pinches are
     /// gestures) rather than a touch screen; SDL's device type by default.
     std::function<bool(SDL_TouchID)> isTrackpad;

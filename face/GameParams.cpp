@@ -253,6 +253,11 @@ void GameParams::PushColor(int tab, int select, ColorCtrl change) {
     Ctrls_.back().Color_ = std::move(change);
 }
 
+void GameParams::PushFace(int tab, int select, FaceCtrl change) {
+    Push(tab, select, tab, select);
+    Ctrls_.back().Face_ = std::move(change);
+}
+
 std::optional<UserCtrl> GameParams::Pop(int i) {
     const int count = static_cast<int>(Ctrls_.size());
     Index_ = std::clamp(Index_, 0, count);

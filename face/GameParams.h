@@ -58,6 +58,9 @@ public:
     /// Records one colour choice made on a tab whose list shows position `select`; changes
     /// undone before are dropped.
     static void PushColor(int tab, int select, ColorCtrl change);
+    /// Records a whole face put at once on a tab whose list shows position `select`; changes
+    /// undone before are dropped.
+    static void PushFace(int tab, int select, FaceCtrl change);
     /// Steps the history back (-1) or forward (1) and returns the record stepped over; nothing
     /// when there is no record in that direction.
     static std::optional<UserCtrl> Pop(int i);

@@ -5,11 +5,13 @@
 #include "core/Msg.h"
 #include "data/LocalisedText.h"
 #include "engine/Log.h"
+#include "engine/Random.h"
 #include "face/BuyOkWnd.h"
 #include "face/Capture.h"
 #include "face/Face.h"
 #include "face/FaceLayerManager.h"
 #include "face/FaceManager.h"
+#include "face/FaceRandomiser.h"
 #include "face/FaceStyle.h"
 #include "face/GameParams.h"
 #include "face/ListFaceLayerGroup.h"
@@ -25,6 +27,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace mivo {
 
@@ -74,6 +77,7 @@ bool GameWnd::OnOpen() {
     InitCtrlBtn();
     SaveBtn_ = tk::Ref<tk::Button>(Child<tk::Button>("_SaveBtn"));
     ExitBtn_ = tk::Ref<tk::Button>(Child<tk::Button>("_ExitBtn"));
+    RandomBtn_ = tk::Ref<tk::Button>(Child<tk::Button>("_RandomBtn"));
     BackBtn_ = tk::Ref<tk::Button>(Child<tk::Button>("_BackBtn"));
     ForwardBtn_ = tk::Ref<tk::Button>(Child<tk::Button>("_ForwardBtn"));
     Qubei_ = tk::Ref<tk::Image>(Child<tk::Image>("_Qubei"));
@@ -96,6 +100,8 @@ bool GameWnd::OnOpen() {
         b->onClick.Set([this](tk::EventContext&) { OnSave(); });
     if (tk::Button* b = ExitBtn_.Get())
         b->onClick.Set([this](tk::EventContext&) { OnExit(); });
+    if (tk::Button* b = RandomBtn_.Get())
+        b->onClick.Set([this](tk::EventContext&) { OnRandom(); });
     if (tk::Button* b = BackBtn_.Get())
         b->onClick.Set([this](tk::EventContext&) { OnBack(); });
     if (tk::Button* b = ForwardBtn_.Get())
@@ -415,7 +421,7 @@ void GameWnd::RenderCell(int index, tk::Component& cell) {
         button->SetIcon(tk::Packages::Url("Game", layer->GetSmImg(index)), tileStyle_);
     const FaceLayer* row = layer->LayerRow();
     const std::optional<std::string> name = layer->GetName(index);
-    const bool locked = row != nullptr && index > row->UnlockNum_ && name && !GameParams::IsUnlocked(*name);
+    const bool locked = row != nullptr && !row->IsFree(index) && name && !GameParams::IsUnlocked(*name);
     if (tk::Controller* lock = cell.GetController("_Lock"))
         lock->SetSelectedIndex(locked ? 1 : 0);
 }
@@ -493,7 +499,10 @@ void GameWnd::Step(const UserCtrl& r, bool back) {
     if (tk::List* tabs = OtherList_.Get())
         tabs->SetSelectedIndex(back ? r.Tab1_ : r.Tab2_);
     OnTab();
-    if (r.Color_) {
+    if (r.Face_) {
+        ApplyFace(back ? r.Face_->BeforeParts_ : r.Face_->AfterParts_,
+                  back ? r.Face_->BeforeColors_ : r.Face_->AfterColors_);
+    } else if (r.Color_) {
         // A colour step leaves the parts, their places and scales as they are.
         ApplyColor(r.Color_->Role_, back ? r.Color_->Before_ : r.Color_->After_);
     } else if (CurFaceLayer_ != nullptr) {
@@ -538,6 +547,7 @@ void GameWnd::SetSize() {
 
 void GameWnd::InitLayout(tk::Component& wnd) {
     SetWidthFollows(wnd, {{"_ExitBtn", tk::WidthFollow::Left},
+                          {"_RandomBtn", tk::WidthFollow::Left},
                           {"_SaveBtn", tk::WidthFollow::Right},
                           {"_Bottom/_OtherList", tk::WidthFollow::Stretch}});
 }
@@ -607,6 +617,110 @@ bool GameWnd::OnUpdate(int tick) {
             Msg::ShowNotice(LocalisedText("保存失败：存储空间已满或无法写入"));
     }
     return UIBase::OnUpdate(tick);
+}
+
+bool GameWnd::Saving() const {
+    const tk::Controller* isSave = IsSave_();
+    return isSave != nullptr && isSave->SelectedIndex() == 1;
+}
+
+void GameWnd::OnRandom() {
+    // The engine's random numbers make the seed, so a test that seeds them gets its face again.
+    const auto high = static_cast<std::uint64_t>(eng::Random::Range(0, std::numeric_limits<int>::max()));
+    const auto low = static_cast<std::uint64_t>(eng::Random::Range(0, std::numeric_limits<int>::max()));
+    RandomFace((high << 32U) ^ low);
+}
+
+void GameWnd::RandomFace(std::uint64_t seed) {
+    if (Saving() || FaceDic_.empty())
+        return;
+    SaveInfo face = Randomise(seed, GameParams::Sex_, PartAccess::FreeAnd(GameParams::Unlocks_));
+    FaceCtrl change{CurrentParts(), colors_, std::move(face.Info_), std::move(face.Colors_)};
+    if (change.BeforeParts_ == change.AfterParts_ && change.BeforeColors_ == change.AfterColors_)
+        return;
+    GameParams::PushFace(ActiveTab(), CurFaceLayer_ != nullptr ? CurFaceLayer_->Select_ : 0, change);
+    ApplyFace(change.AfterParts_, change.AfterColors_);
+    SetBackForwardModel();
+}
+
+void GameWnd::ApplyFace(const std::vector<SubInfo>& parts, const FaceColors& colors) {
+    colors_ = colors;
+    for (auto& [number, layer] : FaceDic_) {
+        layer->SetPictureStyle(LayerStyle(colors_, number));
+        const auto part = std::find_if(parts.begin(), parts.end(), [number = number](const SubInfo& sub) {
+            const Face* face = FaceManager::GetSingleDataName(sub.Names_);
+            return face != nullptr && face->FaceLayer_ == number;
+        });
+        if (part != parts.end()) {
+            layer->SetSelect(part->Names_);
+            if (layer->GetName() != part->Names_)
+                continue; // not a part of this face's sex
+            layer->ShowBox(true);
+            layer->SetXY_Scale(part->X_, part->Y_, part->Size_);
+        } else if (layer->CanRemove_ == 1) {
+            layer->Select_ = 0;
+            layer->ShowBox(true);
+        }
+    }
+    // The active tab shows the new selection, tiles and swatches.
+    OnTab();
+}
+
+bool GameWnd::PressHistoryButton(const tk::Ref<tk::Button>& button, const tk::Controller* model) const {
+    return model != nullptr && model->SelectedIndex() == 0 && PressButton(button.Get());
+}
+
+void GameWnd::MoveActive(tk::Vec2 d) {
+    if (CurFaceLayer_ != nullptr)
+        CurFaceLayer_->MoveBy(d);
+}
+
+void GameWnd::ScaleActive(float delta) {
+    const FaceLayer* row = CurFaceLayer_ != nullptr ? CurFaceLayer_->LayerRow() : nullptr;
+    if (row != nullptr && row->Scale_ == 1)
+        CurFaceLayer_->ScaleBy(delta);
+}
+
+void GameWnd::NextTab(int step) {
+    tk::List* tabs = OtherList_.Get();
+    const int count = TabCount();
+    if (tabs == nullptr || count == 0)
+        return;
+    tabs->SetSelectedIndex(((ActiveTab() + step) % count + count) % count);
+    OnTab();
+}
+
+bool GameWnd::OnKey(const KeyChord& chord) {
+    using Mod = KeyModifier;
+    if (Saving())
+        return false;
+    if (chord.Is("z", Mod::Ctrl))
+        return PressHistoryButton(BackBtn_, BackModel_());
+    if (chord.Is("z", Mod::Ctrl | Mod::Shift) || chord.Is("y", Mod::Ctrl))
+        return PressHistoryButton(ForwardBtn_, ForwardModel_());
+    if (chord.Is("s", Mod::Ctrl))
+        return PressButton(SaveBtn_.Get());
+    if (chord.Is("r"))
+        return PressButton(RandomBtn_.Get());
+    struct Move {
+        std::string_view key;
+        tk::Vec2 d;
+    };
+    for (const Move& move : {Move{"left", {-KeyMoveStep, 0}}, Move{"right", {KeyMoveStep, 0}},
+                             Move{"up", {0, -KeyMoveStep}}, Move{"down", {0, KeyMoveStep}}})
+        if (chord.Is(move.key)) {
+            MoveActive(move.d);
+            return true;
+        }
+    if (chord.Is("plus") || chord.Is("minus")) {
+        ScaleActive(chord.Is("plus") ? KeyScaleStep : -KeyScaleStep);
+        return true;
+    }
+    if (chord.Is("tab") || chord.Is("tab", Mod::Shift)) {
+        NextTab(chord.Is("tab") ? 1 : -1);
+        return true;
+    }
+    return false;
 }
 
 void GameWnd::OnExit() {

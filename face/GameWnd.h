@@ -10,6 +10,7 @@
 #include "toolkit/List.h"
 #include "ui/UIBase.h"
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
@@ -40,6 +41,10 @@ public:
     static constexpr int MinCells = 20;
     /// Room kept below the part list for the bottom banner, UI units.
     static constexpr float BannerRoom = 120;
+    /// How far an arrow key moves the active part, UI units of the drawing area.
+    static constexpr float KeyMoveStep = 4;
+    /// How much plus and minus change the active part's scale.
+    static constexpr float KeyScaleStep = 0.05f;
 
     GameWnd();
     ~GameWnd() override;
@@ -50,6 +55,12 @@ public:
 
     bool OnUpdate(int tick) override;
     void ChangeLge() override;
+    /// The home button is the way back.
+    tk::Button* BackButton_() const override { return ExitBtn_.Get(); }
+    /// The editor's keys: Ctrl+Z back, Ctrl+Shift+Z and Ctrl+Y forward, Ctrl+S save, the arrows
+    /// move and plus and minus scale the active layer's part, Tab and Shift+Tab change the tab,
+    /// R makes a random face. The history and save keys tap their buttons.
+    bool OnKey(const KeyChord& chord) override;
 
     void InitCtrlBtn();
     void InitDic();
@@ -68,6 +79,12 @@ public:
     void OnSave();
     void MergeImg();
     void OnExit();
+    /// The dice: a random face of the current sex from the parts the user may use (free or
+    /// unlocked), put as one step of the history, so that back takes all of it back.
+    void OnRandom();
+    /// The same from a given seed (see Randomise in FaceRandomiser.h). Nothing happens while the
+    /// face is being saved, or when the random face is the face shown.
+    void RandomFace(std::uint64_t seed);
 
     /// The colour role of the active tab's parts, or null.
     const FaceColorRole* ActiveColorRole() const;
@@ -96,6 +113,8 @@ public:
 
     tk::Ref<tk::Button> SaveBtn_;
     tk::Ref<tk::Button> ExitBtn_;
+    /// Child "_RandomBtn" of the top bar: the dice.
+    tk::Ref<tk::Button> RandomBtn_;
     tk::Ref<tk::Button> BackBtn_;
     tk::Ref<tk::Button> ForwardBtn_;
     tk::Ref<tk::Button> MagnifyBtn_;
@@ -133,6 +152,13 @@ private:
     void LayoutBottom();
     static const FaceColorRole* RoleOfParts(const ListFaceLayer& layer);
     void Step(const UserCtrl& r, bool back);
+    void ApplyFace(const std::vector<SubInfo>& parts, const FaceColors& colors);
+    bool Saving() const;
+    /// Taps a history button when it is on.
+    bool PressHistoryButton(const tk::Ref<tk::Button>& button, const tk::Controller* model) const;
+    void MoveActive(tk::Vec2 d);
+    void ScaleActive(float delta);
+    void NextTab(int step);
     void OnLockedPart(int layer, int index);
     void ForgetLayers();
     int TabCount() const;

@@ -52,6 +52,7 @@ public:
     std::string WndName_() const override { return "HistoryWnd"; }
 
     void ChangeLge() override;
+    tk::Button* BackButton_() const override { return exitBtn_.Get(); }
 
     /// Counts the saved faces again: the list's cells and the empty view.
     void Init();

@@ -64,9 +64,8 @@ void ListFaceLayer::SortNum() {
     if (Faces_.size() < 2)
         return;
     try {
-        std::stable_sort(Faces_.begin(), Faces_.end(), [](const Face* a, const Face* b) {
-            return a->Sort_ != b->Sort_ ? a->Sort_ < b->Sort_ : a->ID_ < b->ID_;
-        });
+        std::stable_sort(Faces_.begin(), Faces_.end(),
+                         [](const Face* a, const Face* b) { return ListsBefore(*a, *b); });
     } catch (const std::exception& e) {
         eng::LogError(std::string("部件排序失败：") + e.what());
     }
@@ -301,13 +300,17 @@ void ListFaceLayer::OnTouchEnd(tk::EventContext& context) {
 }
 
 void ListFaceLayer::Step(tk::EventContext& context) {
+    tk::Vec2 d = context.Position() - TouchPosBegin_;
+    d = std::fabs(d.x) > std::fabs(d.y) ? tk::Vec2{d.x, 0} : tk::Vec2{0, d.y};
+    MoveBy(d * DragFactor);
+    TouchPosBegin_ = context.Position();
+}
+
+void ListFaceLayer::MoveBy(tk::Vec2 d) {
     tk::Component* box = Box_.Get();
     const Face* face = Selected();
     if (box == nullptr || face == nullptr)
         return;
-    tk::Vec2 d = context.Position() - TouchPosBegin_;
-    d = std::fabs(d.x) > std::fabs(d.y) ? tk::Vec2{d.x, 0} : tk::Vec2{0, d.y};
-    d = d * DragFactor;
     const int layer = face->FaceLayer_;
     tk::Vec2 p = box->Position();
     if (UD_) {
@@ -325,15 +328,18 @@ void ListFaceLayer::Step(tk::EventContext& context) {
         p.x = static_cast<float>(face->X_);
     }
     box->SetPosition(p);
-    TouchPosBegin_ = context.Position();
     FilpXy();
 }
 
 void ListFaceLayer::OnPinch(const tk::PinchEvent& event) {
+    ScaleBy(event.delta);
+}
+
+void ListFaceLayer::ScaleBy(float delta) {
     for (tk::Image* img : {Img1_.Get(), Img2_.Get()}) {
         if (img == nullptr)
             continue;
-        const float s = std::clamp(img->Scale().x + event.delta, MinScale, MaxScale);
+        const float s = std::clamp(img->Scale().x + delta, MinScale, MaxScale);
         Scale_ = s;
         img->SetScale({s, s});
     }

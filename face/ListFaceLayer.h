@@ -85,6 +85,12 @@ public:
     void OnTouchUpdate(tk::EventContext& context);
     void OnTouchEnd(tk::EventContext& context);
     void OnPinch(const tk::PinchEvent& event);
+    /// Moves the selected part by `d` in the directions the layer's gestures allow (CanDir),
+    /// within the limits of the bounded layers; a direction not allowed keeps the part's
+    /// default offset.
+    void MoveBy(tk::Vec2 d);
+    /// Changes the selected part's scale by `delta` within MinScale and MaxScale.
+    void ScaleBy(float delta);
 
     /// List cells that hold something: the parts plus the "none" cell.
     int Num_() const { return static_cast<int>(Faces_.size()) + CanRemove_; }

@@ -36,6 +36,8 @@ public:
 
     void ChangeLge() override;
     bool OnUpdate(int tick) override;
+    /// The back button, back to the editor, is the way back.
+    tk::Button* BackButton_() const override { return exitBtn_.Get(); }
 
     void OnRemoveWaterMarkBtn();
     void OnExit();

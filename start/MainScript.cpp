@@ -6,6 +6,8 @@
 #include "start/MainRoot.h"
 #include "start/MgrCtrl.h"
 #include "start/StartupHooks.h"
+#include "ui/KeyChord.h"
+#include "ui/UIRoot.h"
 
 namespace mivo {
 
@@ -40,6 +42,22 @@ void MainScript::OnDestroy() {
 }
 
 bool MainScript::OnCall(std::string_view name, const eng::CallArg& arg) {
+    if (name == "BackKey") {
+        if (UIRoot::inst != nullptr)
+            UIRoot::inst->BackKey();
+        return true;
+    }
+    if (name == "KeyDown") {
+        const auto* text = std::get_if<std::string>(&arg);
+        const std::optional<KeyChord> chord = text != nullptr ? KeyChord::Parse(*text) : std::nullopt;
+        if (!chord)
+            eng::LogWarning("KeyDown: not a key: " + (text != nullptr ? *text : std::string()));
+        else if (chord->IsBack())
+            return OnCall("BackKey", {});
+        else if (UIRoot::inst != nullptr)
+            UIRoot::inst->KeyDown(*chord);
+        return true;
+    }
     if (name != "GameMain")
         return false;
     if (const auto* values = std::get_if<std::vector<int>>(&arg))

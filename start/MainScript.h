@@ -23,7 +23,9 @@ public:
 
     void Awake() override;
     void OnDestroy() override;
-    /// Answers "GameMain" with an array of ints.
+    /// Answers "GameMain" with an array of ints; "BackKey", the back key, which the top window
+    /// answers (UIRoot::BackKey); and "KeyDown" with a key as KeyChord writes it ("ctrl+z"),
+    /// which goes to the top window too.
     bool OnCall(std::string_view name, const eng::CallArg& arg) override;
 
     /// Screen width, screen height and fit height in pixels. The fit height is ignored (the app

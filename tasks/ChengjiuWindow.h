@@ -31,6 +31,8 @@ public:
 
     tk::Ref<tk::Button> ExitBtn_;
 
+    tk::Button* BackButton_() const override { return ExitBtn_.Get(); }
+
 protected:
     bool OnOpen() override;
 

@@ -12,6 +12,8 @@ public:
     std::string WndName_() const override { return "ExitWnd"; }
     std::uint8_t CanShowAdsBanner_() const override { return 6; }
     void ChangeLge() override;
+    /// Declining is the way back.
+    tk::Button* BackButton_() const override { return Find<tk::Button>("NOBtn"); }
 
 protected:
     bool OnOpen() override;

@@ -143,6 +143,11 @@ void MainWindow::MarkDot() {
     }
 }
 
+bool MainWindow::OnBackKey() {
+    Msg::Send(MsgID::OpenExitWnd);
+    return true;
+}
+
 void MainWindow::OnMale() {
     Msg::Send(MsgID::StartPinlo, 1, -1);
 }

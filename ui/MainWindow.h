@@ -29,6 +29,8 @@ public:
 
     bool OnUpdate(int tick) override;
     void ChangeLge() override;
+    /// The main window has no way back: the back key asks whether to quit.
+    bool OnBackKey() override;
 
     /// The item url of carousel picture `i` (0-based).
     static std::string CarouselUrl(int i);

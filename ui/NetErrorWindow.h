@@ -13,6 +13,7 @@ public:
     std::string WndName_() const override { return "NetErrorWnd"; }
 
     void ChangeLge() override;
+    tk::Button* BackButton_() const override { return Find<tk::Button>("_BackBtn"); }
 
 protected:
     bool OnOpen() override;

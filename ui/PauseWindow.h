@@ -25,6 +25,8 @@ public:
 
     /// What the window does once it has closed.
     PauseStatus PauseStatus_() const { return status_; }
+    /// Going back from a pause continues.
+    tk::Button* BackButton_() const override { return Find<tk::Button>("_ContinueBtn"); }
 
     tk::Ref<tk::Button> SoundBtn_;
     tk::Ref<tk::Button> VibBtn_;

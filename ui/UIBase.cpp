@@ -248,6 +248,26 @@ void UIBase::InitBtmPanel() {
     InitCloseBtn();
 }
 
+bool UIBase::OnBackKey() {
+    return PressButton(BackButton_());
+}
+
+bool UIBase::PressButton(tk::Button* button) const {
+    tk::Stage* stage = GetStage();
+    if (button == nullptr || stage == nullptr || closing_ || !button->IsShownOnStage())
+        return false;
+    const tk::Vec2 centre = button->LocalToGlobal(button->Size() * 0.5f);
+    // Something over the button (the occluder of a closing window, a notice) would take the tap.
+    tk::Element* hit = stage->HitTest(centre);
+    while (hit != nullptr && hit != button)
+        hit = hit->Parent();
+    if (hit == nullptr)
+        return false;
+    stage->PushTouchInStageUnits(tk::TouchPhase::Down, KeyFinger, centre);
+    stage->PushTouchInStageUnits(tk::TouchPhase::Up, KeyFinger, centre);
+    return true;
+}
+
 void UIBase::InitTitle() {
     if (tk::Component* panel = BtmPanel_.Get())
         TitleLab_ = tk::Ref<tk::Element>(panel->GetChild("title"));

@@ -11,6 +11,7 @@
 #include "toolkit/Loader.h"
 #include "toolkit/Tween.h"
 #include "ui/IUI.h"
+#include "ui/KeyChord.h"
 
 #include <cstdint>
 #include <functional>
@@ -97,6 +98,22 @@ public:
     virtual bool UIBatching_() const { return true; }
     /// Whether a click on the bottom panel's blank area closes the window.
     virtual bool CanCloseForBlank_() const { return true; }
+
+    /// The back key (Escape, a phone's back key) while the window is on top: the window leaves
+    /// the way a tap on BackButton_ leaves it. False when it has no way back.
+    virtual bool OnBackKey();
+    /// Any other key while the window is on top; false when the window has no use for it.
+    virtual bool OnKey(const KeyChord& /*chord*/) { return false; }
+    /// The button whose tap is the window's way back: the bottom panel's close button, unless
+    /// the window names another.
+    virtual tk::Button* BackButton_() const { return CloseBtn_.Get(); }
+    /// Taps a button of the window as a finger would, in the next frame's input, so that the
+    /// button's own handlers, states and sound decide what happens. False, and nothing tapped,
+    /// for a null or hidden button, one that something else covers, or while the window is
+    /// closing.
+    bool PressButton(tk::Button* button) const;
+    /// The finger that key presses tap buttons with; no real finger has this id.
+    static constexpr std::int64_t KeyFinger = 1000;
 
     /// Makes the component visible, moves it above its siblings and calls OnShow.
     void Show();

@@ -103,6 +103,26 @@ IUI* UIRoot::TopWindow() const {
     return nullptr;
 }
 
+namespace {
+
+// The top window when it can take a key: open and not on its way out.
+UIBase* KeyWindow(IUI* top) {
+    auto* window = dynamic_cast<UIBase*>(top);
+    return window != nullptr && !window->IsClosing() ? window : nullptr;
+}
+
+} // namespace
+
+bool UIRoot::BackKey() {
+    UIBase* window = KeyWindow(TopWindow());
+    return window != nullptr && window->OnBackKey();
+}
+
+bool UIRoot::KeyDown(const KeyChord& chord) {
+    UIBase* window = KeyWindow(TopWindow());
+    return window != nullptr && window->OnKey(chord);
+}
+
 void UIRoot::FitToStage() {
     tk::Component* container = UIRoot_.Get();
     tk::Stage* stage = container != nullptr ? container->GetStage() : nullptr;

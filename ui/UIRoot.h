@@ -18,6 +18,7 @@ namespace mivo {
 
 class IUI;
 class UIBase;
+struct KeyChord;
 
 /// The root of the window stack: a container on the stage that holds every window's
 /// component, the list of open windows in the order their components were built, and the
@@ -70,6 +71,11 @@ public:
     /// The window drawn on top: the open window whose component is the highest visible child
     /// of the container; null when none is shown.
     IUI* TopWindow() const;
+    /// The back key: the top window leaves through its own way back (UIBase::OnBackKey). False
+    /// when no window took it.
+    bool BackKey();
+    /// Any other key, for the top window (UIBase::OnKey). False when no window took it.
+    bool KeyDown(const KeyChord& chord);
 
     int NoUseTouchTime_ = 0;
     bool NoUseEvent_ = false;

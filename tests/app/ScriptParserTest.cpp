@@ -32,7 +32,9 @@ TEST(ScriptParser, ReportsEveryBadLineWithItsNumberAndWhatWasExpected) {
         {"pinch GameWnd/_Area", 1, "pinch expects TARGET FACTOR"},
         {"pinch GameWnd/_Area 0", 1, "spread factor above 0"},
         {"pinch GameWnd/_Area wide", 1, "spread factor above 0"},
-        {"key F13", 1, "key expects one of Escape"},
+        {"key F13", 1, "key expects a key with optional modifiers"},
+        {"key ctrl+ctrl+z", 1, "key expects a key with optional modifiers"},
+        {"key hyper+z", 1, "key expects a key with optional modifiers"},
         {"shot", 1, "shot expects FILE"},
         {"expect-window", 1, "expect-window expects NAME"},
         {"expect-visible 10,20", 1, "needs an element path, not the point 10,20"},
@@ -135,7 +137,7 @@ TEST(ScriptParser, ReadsEveryCommandWithItsArgumentsAndDefaults) {
     EXPECT_TRUE(c[10].targets[1].point.has_value());
     EXPECT_EQ(c[11].milliseconds, 480);
     EXPECT_FLOAT_EQ(c[12].factor, 1.5f);
-    EXPECT_EQ(c[13].name, "Escape");
+    EXPECT_EQ(c[13].name, "back") << "a phone's back key, which the app takes as Escape";
     EXPECT_EQ(c[14].name, "main.png");
     EXPECT_EQ(c[18].count, 1);
     EXPECT_FALSE(c[19].count.has_value());

@@ -136,24 +136,27 @@ TEST(ScriptRunner, WaitStepsTheClockByExactlyTheTimeGiven) {
     EXPECT_NEAR(eng::Time::unscaledTimeMilliseconds(), 116, 1e-6);
 }
 
-TEST(ScriptRunner, TheBackKeyReachesMainOnceInTheNextFrame) {
-    struct BackCounter : eng::Component {
-        int* count;
-        explicit BackCounter(int* c) : count(c) {}
-        bool OnCall(std::string_view name, const eng::CallArg&) override {
-            if (name != "BackKey")
+TEST(ScriptRunner, KeysReachMainOnceInTheNextFrame) {
+    // The back key is "BackKey"; any other but the help key is "KeyDown" with its chord.
+    struct KeyRecorder : eng::Component {
+        std::vector<std::string>* calls;
+        explicit KeyRecorder(std::vector<std::string>* c) : calls(c) {}
+        bool OnCall(std::string_view name, const eng::CallArg& arg) override {
+            if (name != "BackKey" && name != "KeyDown")
                 return false;
-            ++*count;
+            const auto* text = std::get_if<std::string>(&arg);
+            calls->push_back(std::string(name) + (text != nullptr ? " " + *text : std::string()));
             return true;
         }
     };
     GalleryRun run;
-    int backs = 0;
-    run.Runtime().Player().GetScene().CreateObject("main").AddComponent<BackCounter>(&backs);
+    std::vector<std::string> calls;
+    run.Runtime().Player().GetScene().CreateObject("main").AddComponent<KeyRecorder>(&calls);
     ASSERT_EQ(run.Run("key Escape\nwait 50\n"), ScriptPassed) << run.Err();
-    EXPECT_EQ(backs, 1);
-    ASSERT_EQ(run.Run("key Back\n"), ScriptPassed) << run.Err();
-    EXPECT_EQ(backs, 2);
+    EXPECT_EQ(calls, std::vector<std::string>{"BackKey"});
+    ASSERT_EQ(run.Run("key Back\nkey Ctrl+Shift+Z\nkey shift+tab\nkey +\n"), ScriptPassed) << run.Err();
+    EXPECT_EQ(calls, (std::vector<std::string>{"BackKey", "BackKey", "KeyDown ctrl+shift+z",
+                                               "KeyDown shift+tab", "KeyDown plus"}));
 }
 
 TEST(ScriptRunner, ExpectationsPassOnWhatIsShownAndFailWithWhatWasFound) {

@@ -7,6 +7,7 @@
 #include "toolkit/Stage.h"
 
 #include <gtest/gtest.h>
+#include <string>
 #include <vector>
 
 namespace mivo {
@@ -189,21 +190,39 @@ TEST_F(WindowInputTest, TheWheelScrollsTheListUnderTheCursor) {
     EXPECT_NEAR(grid->ScrollPosition(), WindowInput::WheelStepUnits / 2, 1e-3);
 }
 
-TEST_F(WindowInputTest, EscapeAndTheBackKeyAreTheBackKeyOncePerPress) {
-    int backs = 0;
-    input.onBack = [&] { ++backs; };
-    SDL_Event key{};
-    key.type = SDL_KEYDOWN;
-    key.key.keysym.sym = SDLK_ESCAPE;
-    input.Handle(key);
-    key.key.repeat = 1;
-    input.Handle(key);
-    key.key.repeat = 0;
-    key.key.keysym.sym = SDLK_AC_BACK;
-    input.Handle(key);
-    key.key.keysym.sym = SDLK_a;
-    EXPECT_FALSE(input.Handle(key));
-    EXPECT_EQ(backs, 2);
+TEST_F(WindowInputTest, KeysBecomeChordsWithTheirModifiers) {
+    std::vector<std::string> chords;
+    input.onKey = [&](const KeyChord& chord) { chords.push_back(chord.ToString()); };
+    struct Press {
+        SDL_Keycode sym;
+        Uint16 mod;
+        Uint8 repeat;
+    };
+    const Press presses[] = {
+        {SDLK_ESCAPE, KMOD_NONE, 0},
+        {SDLK_ESCAPE, KMOD_NONE, 1}, // held: once
+        {SDLK_AC_BACK, KMOD_NONE, 0},
+        {SDLK_z, KMOD_LCTRL, 0},
+        {SDLK_z, KMOD_RCTRL | KMOD_LSHIFT, 0},
+        {SDLK_TAB, KMOD_LSHIFT, 0},
+        {SDLK_EQUALS, KMOD_LSHIFT, 0}, // "+" on a US keyboard
+        {SDLK_KP_MINUS, KMOD_NONE, 0},
+        {SDLK_LEFT, KMOD_NONE, 0},
+        {SDLK_LEFT, KMOD_NONE, 1}, // held arrows move on
+        {SDLK_F1, KMOD_NONE, 0},
+        {SDLK_r, KMOD_LGUI, 0}, // the desktop's
+        {SDLK_CAPSLOCK, KMOD_NONE, 0},
+    };
+    for (const Press& press : presses) {
+        SDL_Event key{};
+        key.type = SDL_KEYDOWN;
+        key.key.keysym.sym = press.sym;
+        key.key.keysym.mod = press.mod;
+        key.key.repeat = press.repeat;
+        input.Handle(key);
+    }
+    EXPECT_EQ(chords, (std::vector<std::string>{"escape", "back", "ctrl+z", "ctrl+shift+z", "shift+tab",
+                                                "plus", "minus", "left", "left", "f1"}));
 }
 
 } // namespace

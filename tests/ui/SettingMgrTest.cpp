@@ -145,10 +145,30 @@ TEST_F(SettingMgrTest, TheHelpExplainsEveryStepOfMakingAFaceAndTheKeys) {
         titles.push_back(cell->GetChild("title")->ShownText());
         EXPECT_FALSE(cell->GetChild("desc")->ShownText().empty()) << titles.back();
     }
-    EXPECT_EQ(titles, (std::vector<std::string>{"Make a face", "Pick a layer", "Choose a part",
-                                                "Drag to move", "Resize", "Pairs", "Back and forward",
-                                                "Locked parts", "Save", "Export", "Share", "History",
-                                                "Keyboard shortcuts", "F1", "Ctrl + wheel"}));
+    EXPECT_EQ(titles, (std::vector<std::string>{"Make a face",
+                                                "Pick a layer",
+                                                "Choose a part",
+                                                "Drag to move",
+                                                "Resize",
+                                                "Pairs",
+                                                "Back and forward",
+                                                "Random face",
+                                                "Locked parts",
+                                                "Save",
+                                                "Export",
+                                                "Share",
+                                                "History",
+                                                "Keyboard shortcuts",
+                                                "F1",
+                                                "Esc",
+                                                "Ctrl + Z",
+                                                "Ctrl + Y / Ctrl + Shift + Z",
+                                                "Ctrl + S",
+                                                "← ↑ → ↓",
+                                                "+ / −",
+                                                "Tab / Shift + Tab",
+                                                "R",
+                                                "Ctrl + wheel"}));
     TapAt(*help, "_BtmPanel/_CloseBtn", 40);
     EXPECT_FALSE(help->Exist_());
 }

@@ -247,6 +247,32 @@ TEST_F(UIBaseTest, TheCloseButtonClosesAfterAFifthOfASecondAndIgnoresFurtherClic
     EXPECT_EQ(w.closes, 1);
 }
 
+TEST_F(UIBaseTest, TheBackKeyTapsTheTopWindowsCloseButtonAndNothingElse) {
+    TestWindow below("TestPkg", "Shared");
+    TestWindow top("TestPkg", "Shared");
+    TestWindow bare("TestPkg", "Plain"); // no way back
+    below.Open();
+    top.Open();
+    RunFor(400);
+    EXPECT_TRUE(root->BackKey());
+    RunFor(50);
+    EXPECT_EQ(top.closeClicks, 1) << "as a tap on its close button";
+    EXPECT_EQ(below.closeClicks, 0);
+    EXPECT_FALSE(root->BackKey()) << "a closing window takes no keys";
+    RunFor(700);
+    EXPECT_FALSE(top.Exist_());
+    EXPECT_TRUE(below.Exist_());
+    EXPECT_EQ(top.closeClicks, 1);
+
+    bare.Open();
+    RunFor(400);
+    EXPECT_FALSE(root->BackKey());
+    EXPECT_FALSE(root->KeyDown(*KeyChord::Parse("ctrl+z"))) << "the base has no other keys";
+    RunFor(400);
+    EXPECT_TRUE(bare.Exist_());
+    EXPECT_EQ(below.closeClicks, 0);
+}
+
 TEST_F(UIBaseTest, AClickOnTheBlankAreaClosesUnlessTheWindowSaysOtherwise) {
     for (bool closeForBlank : {true, false}) {
         SCOPED_TRACE(closeForBlank);
