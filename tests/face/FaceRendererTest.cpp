@@ -13,13 +13,10 @@
 #include "tests/face/CarouselFaces.h"
 #include "tests/face/EditorFixture.h"
 #include "tests/support/ImageCompare.h"
-#include "toolkit/CairoPtr.h"
-#include "toolkit/GObjectPtr.h"
+#include "tests/support/SvgDraw.h"
 
-#include <cairo.h>
-#include <filesystem>
 #include <gtest/gtest.h>
-#include <librsvg/rsvg.h>
+#include <limits>
 #include <string>
 #include <thread>
 #include <vector>
@@ -31,30 +28,6 @@ SaveInfo Carousel(int number) {
     SaveInfo face;
     EXPECT_TRUE(test::ReadCarouselFace(test::CarouselFaces[number - 1], number, face));
     return face;
-}
-
-// An SVG document drawn by librsvg at its own size, as straight RGBA.
-eng::Texture DrawSvg(const std::string& svg) {
-    GError* raw = nullptr;
-    const tk::GObjectPtr<RsvgHandle> handle(
-        rsvg_handle_new_from_data(reinterpret_cast<const guint8*>(svg.data()), svg.size(), &raw));
-    const tk::GErrorPtr error(raw);
-    if (!handle) {
-        ADD_FAILURE() << "not an SVG document: " << (error ? error->message : "?");
-        return {};
-    }
-    double w = 0, h = 0;
-    EXPECT_TRUE(rsvg_handle_get_intrinsic_size_in_pixels(handle.get(), &w, &h));
-    eng::RenderTarget target(static_cast<int>(w), static_cast<int>(h));
-    const tk::SurfacePtr surface(cairo_image_surface_create_for_data(
-        reinterpret_cast<unsigned char*>(target.Data()), CAIRO_FORMAT_ARGB32, target.Width(), target.Height(),
-        target.Stride()));
-    const tk::CairoPtr cr(cairo_create(surface.get()));
-    const RsvgRectangle viewport{0, 0, w, h};
-    EXPECT_TRUE(rsvg_handle_render_document(handle.get(), cr.get(), &viewport, nullptr));
-    cairo_surface_flush(surface.get());
-    target.MarkChanged();
-    return target.ToTexture();
 }
 
 // The face as the editor captures it when it saves, on a 750 x 1624 screen: one pixel per UI
@@ -102,7 +75,7 @@ TEST(FaceRenderer, SvgDocumentDrawsLikeThePicture) {
             EXPECT_EQ(svg.find("<image"), std::string::npos);
             EXPECT_EQ(svg.find("url(h"), std::string::npos);
             const test::ImageDifference d =
-                test::CompareImages(DrawSvg(svg), renderer.RenderTexture(face, options));
+                test::CompareImages(test::DrawSvgDocument(svg), renderer.RenderTexture(face, options));
             ASSERT_TRUE(d.sameSize);
             // Edges differ by fractions of a pixel: the rasters sit at whole pixels.
             EXPECT_LE(d.meanChannel, 2.0);
@@ -139,8 +112,10 @@ TEST(FaceRenderer, WatermarkShowsInEveryFormatOnlyWhenAsked) {
         renderer.RenderSvg(face, {600, FaceBackground::Shown, FaceWatermark::Shown});
     const std::string cleanSvg =
         renderer.RenderSvg(face, {600, FaceBackground::Shown, FaceWatermark::Hidden});
-    EXPECT_LE(test::CompareImages(DrawSvg(markedSvg), marked).meanChannel, 1.0);
-    EXPECT_GT(test::CompareImages(DrawSvg(markedSvg), DrawSvg(cleanSvg)).differingPixels, 600 * 600 / 20);
+    EXPECT_LE(test::CompareImages(test::DrawSvgDocument(markedSvg), marked).meanChannel, 1.0);
+    EXPECT_GT(test::CompareImages(test::DrawSvgDocument(markedSvg), test::DrawSvgDocument(cleanSvg))
+                  .differingPixels,
+              600 * 600 / 20);
 }
 
 TEST(FaceRenderer, ManyThreadsDrawTheSamePicturesAndRasteriseEachPartOnce) {
