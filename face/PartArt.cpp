@@ -93,7 +93,7 @@ std::optional<PartArt> PartArt::Load(const std::filesystem::path& file) {
     return Parse(std::move(text).str(), file.string());
 }
 
-std::optional<PartArt> PartArt::Parse(std::string text, std::string name) {
+std::optional<PartArt> PartArt::Parse(std::string text, const std::string& name) {
     const std::size_t root = text.find("<svg");
     const std::size_t rootEnd = root == std::string::npos ? root : text.find('>', root);
     const std::size_t close = text.rfind("</svg>");

@@ -23,7 +23,7 @@ public:
     /// width, a height and a viewBox.
     static std::optional<PartArt> Load(const std::filesystem::path& file);
     /// The same from the document's text; `name` only appears in messages.
-    static std::optional<PartArt> Parse(std::string text, std::string name);
+    static std::optional<PartArt> Parse(std::string text, const std::string& name);
 
     /// The whole document as written.
     const std::string& Source() const { return source_; }

@@ -89,12 +89,14 @@ std::shared_ptr<const PartRasterCache::Raster> PartRasterCache::Get(const PartAr
     key.append(style);
 
     // A picture that cannot be drawn is remembered as an empty raster, so it is tried once.
-    const auto usable = [](std::shared_ptr<const Raster> r) { return r && r->width > 0 ? r : nullptr; };
+    const auto usable = [](const std::shared_ptr<const Raster>& r) {
+        return r && r->width > 0 ? r : nullptr;
+    };
     if (auto raster = Find(key))
-        return usable(std::move(raster));
+        return usable(raster);
     const std::lock_guard making(makeMutex_);
     if (auto raster = Find(key))
-        return usable(std::move(raster));
+        return usable(raster);
     std::shared_ptr<const Raster> raster = Rasterize(art, style, width, height, flipX, window);
     misses_.fetch_add(1, std::memory_order_relaxed);
     const std::unique_lock lock(mapMutex_);
