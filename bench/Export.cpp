@@ -97,34 +97,32 @@ void ExportSvg(benchmark::State& state) {
 BENCHMARK(ExportSvg)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(30);
 
 // The drawing alone, warm caches: what one worker of a batch renderer spends on a face.
-void RenderPng512(benchmark::State& state) {
+template <class Draw> void TimeDrawing(benchmark::State& state, const char* what, Draw draw) {
     editorbench::World world;
     const mivo::FaceRenderer renderer;
     const auto face = BenchFace();
     std::vector<double> ms;
     for (auto _ : state) {
         const auto start = Clock::now();
-        benchmark::DoNotOptimize(renderer.RenderPng(*face, {512, mivo::FaceBackground::Shown}));
+        benchmark::DoNotOptimize(draw(renderer, *face));
         ms.push_back(MsSince(start));
         state.SetIterationTime(ms.back() / 1000);
     }
-    editorbench::Report(state, "  drawing alone: one 512 px PNG face, one core", ms, 0);
+    editorbench::Report(state, what, ms, 0);
+}
+
+void RenderPng512(benchmark::State& state) {
+    TimeDrawing(
+        state, "  drawing alone: one 512 px PNG face, one core",
+        [](const mivo::FaceRenderer& r, const mivo::SaveInfo& face) { return r.RenderPng(face, {512}); });
 }
 BENCHMARK(RenderPng512)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(200);
 
 void RenderSvg1024(benchmark::State& state) {
-    editorbench::World world;
-    const mivo::FaceRenderer renderer;
-    const auto face = BenchFace();
-    std::vector<double> ms;
-    for (auto _ : state) {
-        const auto start = Clock::now();
-        benchmark::DoNotOptimize(
-            renderer.RenderSvg(*face, {1024, mivo::FaceBackground::Shown, mivo::FaceWatermark::Shown}));
-        ms.push_back(MsSince(start));
-        state.SetIterationTime(ms.back() / 1000);
-    }
-    editorbench::Report(state, "  drawing alone: the SVG document", ms, 0);
+    TimeDrawing(state, "  drawing alone: the SVG document",
+                [](const mivo::FaceRenderer& r, const mivo::SaveInfo& face) {
+                    return r.RenderSvg(face, {1024, mivo::FaceBackground::Shown, mivo::FaceWatermark::Shown});
+                });
 }
 BENCHMARK(RenderSvg1024)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(200);
 

@@ -195,24 +195,23 @@ void SaveWnd::SetExportSize(int pixels) {
         return std::abs(static_cast<long long>(a) - pixels) < std::abs(static_cast<long long>(b) - pixels);
     });
     exportSize_ = *nearest;
-    if (PlayerPrefsMgr::GetInt(ExportSizeKey, DefaultExportSize) != exportSize_)
-        PlayerPrefsMgr::SetInt(ExportSizeKey, exportSize_);
-    ShowExportChoices();
+    KeepChoice(ExportSizeKey, exportSize_, DefaultExportSize);
 }
 
 void SaveWnd::SetExportBackground(FaceBackground background) {
     exportBackground_ = background;
-    const int stored = background == FaceBackground::Transparent ? 1 : 0;
-    if (PlayerPrefsMgr::GetInt(ExportTransparentKey) != stored)
-        PlayerPrefsMgr::SetInt(ExportTransparentKey, stored);
-    ShowExportChoices();
+    KeepChoice(ExportTransparentKey, background == FaceBackground::Transparent ? 1 : 0, 0);
 }
 
 void SaveWnd::SetExportFormat(AlbumFormat format) {
     exportFormat_ = format;
-    const int stored = format == AlbumFormat::Svg ? 1 : 0;
-    if (PlayerPrefsMgr::GetInt(ExportFormatKey) != stored)
-        PlayerPrefsMgr::SetInt(ExportFormatKey, stored);
+    KeepChoice(ExportFormatKey, format == AlbumFormat::Svg ? 1 : 0, 0);
+}
+
+void SaveWnd::KeepChoice(const char* key, int value, int fallback) {
+    // Only a change is written: opening the window reads the choices through these setters.
+    if (PlayerPrefsMgr::GetInt(key, fallback) != value)
+        PlayerPrefsMgr::SetInt(key, value);
     ShowExportChoices();
 }
 

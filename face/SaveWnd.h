@@ -87,6 +87,7 @@ protected:
 private:
     void SaveImg();
     void InitExportChoices();
+    void KeepChoice(const char* key, int value, int fallback);
     void ShowExportChoices();
     void FinishExport();
     void FinishShare();

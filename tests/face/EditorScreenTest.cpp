@@ -118,17 +118,9 @@ TEST(EditorCarousel, FacesMadeInTheEditorCaptureAt600PixelsOnA600PixelWideScreen
         if (!all && made > 1)
             break;
         test::EditorWorld world(600, 1300); // 0.8 pixels per UI unit: the drawing area is 600 pixels
-        auto face = std::make_shared<SaveInfo>();
-        ASSERT_TRUE(test::ReadCarouselFace(names, made, *face)) << names;
-        GameParams::SaveInfos_ = {face};
-        GameParams::Sex_ = face->Sex_;
-        GameParams::SetCurSaveInfo(0);
-        GameWnd wnd;
-        wnd.Open();
-        world.Frames(30);
-        wnd.MergeImg();
-        world.Frames(3);
-        const eng::Texture& shot = world.capture->screenShot;
+        SaveInfo face;
+        ASSERT_TRUE(test::ReadCarouselFace(names, made, face)) << names;
+        const eng::Texture shot = world.SaveInEditor(face);
         ASSERT_EQ(shot.Width(), 600) << names;
         ASSERT_EQ(shot.Height(), 600);
         EXPECT_EQ(shot.GetPixel(300, 300).a, 255);

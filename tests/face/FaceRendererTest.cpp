@@ -6,8 +6,6 @@
 
 #include "engine/PngCodec.h"
 #include "engine/RenderTarget.h"
-#include "face/GameParams.h"
-#include "face/GameWnd.h"
 #include "face/PartArt.h"
 #include "face/SaveInfo.h"
 #include "tests/face/CarouselFaces.h"
@@ -30,26 +28,14 @@ SaveInfo Carousel(int number) {
     return face;
 }
 
-// The face as the editor captures it when it saves, on a 750 x 1624 screen: one pixel per UI
-// unit, and the drawing area 750 pixels square at whole pixels.
-eng::Texture EditorCapture(const SaveInfo& saved) {
-    test::EditorWorld world(750, 1624);
-    GameParams::SaveInfos_ = {std::make_shared<SaveInfo>(saved)};
-    GameParams::Sex_ = saved.Sex_;
-    GameParams::SetCurSaveInfo(0);
-    GameWnd wnd;
-    wnd.Open();
-    world.Frames(30);
-    wnd.MergeImg();
-    world.Frames(3);
-    return world.capture->screenShot;
-}
-
 TEST(FaceRenderer, DrawsTheFaceAsTheEditorShowsIt) {
     for (const int number : {1, 3, 4}) { // the third with its eyes enlarged
         SCOPED_TRACE(number);
         const SaveInfo face = Carousel(number);
-        const eng::Texture captured = EditorCapture(face);
+        // On a 750 x 1624 screen: one pixel per UI unit, the drawing area 750 pixels square at
+        // whole pixels.
+        test::EditorWorld world(750, 1624);
+        const eng::Texture captured = world.SaveInEditor(face);
         ASSERT_EQ(captured.Width(), 750);
         const eng::Texture drawn =
             FaceRenderer::Shared().RenderTexture(face, {750, FaceBackground::Shown, FaceWatermark::Hidden});

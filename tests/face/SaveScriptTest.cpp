@@ -7,9 +7,9 @@
 
 #include <filesystem>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <optional>
 #include <string>
-#include <gtest/gtest.h>
 #include <vector>
 
 namespace mivo {
