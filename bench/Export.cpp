@@ -74,7 +74,7 @@ void ExportFromTheSaveWindow(benchmark::State& state, int size, mivo::AlbumForma
             world.Frames(20);
             state.ResumeTiming();
         }
-        editorbench::Report(state, what, ms, target);
+        benchfig::Report(state, what, ms, target);
     }
     mivo::SDKUtils::inst = nullptr;
 }
@@ -108,7 +108,7 @@ template <class Draw> void TimeDrawing(benchmark::State& state, const char* what
         ms.push_back(MsSince(start));
         state.SetIterationTime(ms.back() / 1000);
     }
-    editorbench::Report(state, what, ms, 0);
+    benchfig::Report(state, what, ms, 0);
 }
 
 void RenderPng512(benchmark::State& state) {
@@ -150,12 +150,12 @@ void RenderPng512AllCores(benchmark::State& state) {
         perFace.push_back(took / (threads * PerThread));
         state.counters["faces_per_s"] = 1000.0 / perFace.back();
     }
-    editorbench::Report(state, "  drawing alone: 512 px PNG, all cores, per face", perFace, 0);
+    benchfig::Report(state, "  drawing alone: 512 px PNG, all cores, per face", perFace, 0);
 }
 BENCHMARK(RenderPng512AllCores)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
 } // namespace
 
 int main(int argc, char** argv) {
-    return editorbench::Main(argc, argv);
+    return benchfig::Main(argc, argv);
 }
