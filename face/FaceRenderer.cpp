@@ -158,10 +158,11 @@ std::vector<FaceRenderer::Placement> FaceRenderer::Place(const SaveInfo& face,
     for (const auto& [layer, chosen] : byLayer) {
         const auto& [part, sub] = chosen;
         const PartBoxes boxes = PlacePart(part->art.Size(), layer, part->pair, sub->X_, sub->Y_, sub->Size_);
+        // The mirrored copy is drawn after the piece, as the editor adds it after.
         std::string style = StyleFor(*part, face);
+        placements.push_back({&part->art, boxes.first, false, style});
         if (boxes.mirrored)
-            placements.push_back({&part->art, *boxes.mirrored, true, style});
-        placements.push_back({&part->art, boxes.first, false, std::move(style)});
+            placements.push_back({&part->art, *boxes.mirrored, true, std::move(style)});
     }
     if (options.watermark == FaceWatermark::Shown)
         PlaceWatermark(placements);
