@@ -3,11 +3,13 @@
 #include "core/AppParam.h"
 #include "core/Msg.h"
 #include "data/LocalisedText.h"
+#include "data/PlayerPrefsMgr.h"
 #include "engine/Application.h"
 #include "engine/Log.h"
 #include "engine/PartFile.h"
 #include "engine/PngCodec.h"
 #include "face/Capture.h"
+#include "face/GameParams.h"
 #include "face/SaveSuccessWnd.h"
 #include "platform/ISDKUtils.h"
 #include "platform/SDKUtils.h"
@@ -16,8 +18,11 @@
 #include "toolkit/StageRenderer.h"
 #include "ui/WindowLayout.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <exception>
 #include <filesystem>
 #include <fstream>
 #include <span>
@@ -49,6 +54,23 @@ bool WriteWholeFile(const std::filesystem::path& file, std::span<const std::uint
         return false;
     }
     return true;
+}
+
+// The export choices kept between openings and runs.
+constexpr const char* ExportSizeKey = "ExportSize";
+constexpr const char* ExportTransparentKey = "ExportTransparent";
+constexpr const char* ExportFormatKey = "ExportFormat";
+// Room between the framed picture and the panel below it, UI units.
+constexpr float PanelGap = 12;
+
+// The album's picture of the face: the off-screen drawing, encoded as asked. Runs on a worker
+// thread: it touches nothing but the renderer and its own copies.
+std::vector<std::uint8_t> AlbumPicture(const FaceRenderer& renderer, const SaveInfo& face,
+                                       const FaceRenderOptions& options, AlbumFormat format) {
+    if (format == AlbumFormat::Png)
+        return renderer.RenderPng(face, options);
+    const std::string svg = renderer.RenderSvg(face, options);
+    return {svg.begin(), svg.end()};
 }
 
 // The framed picture is laid out for a square of this side; other sides scale its children.
@@ -109,7 +131,11 @@ bool SaveWnd::OnOpen() {
             }
             root->SetSize({side, side});
         }
+        // A frame taller than the design's (on a wide screen) pushes the panel down.
+        if (tk::Component* bottom = bottom_.Get())
+            bottom->SetY(std::max(bottom->Y(), root->Y() + side * (1 - root->Pivot().y) + PanelGap));
     }
+    InitExportChoices();
 
     texture_.reset();
     Capture* capture = Capture::inst_;
@@ -133,7 +159,77 @@ void SaveWnd::InitLayout(tk::Component& wnd) {
     SetWidthFollows(wnd, {{"_ExitBtn", tk::WidthFollow::Left}, {"_HomeBtn", tk::WidthFollow::Right}});
 }
 
+void SaveWnd::InitExportChoices() {
+    const auto chip = [this](const char* path) { return tk::Ref<tk::Button>(Child<tk::Button>(path)); };
+    for (std::size_t i = 0; i < ExportSizes.size(); ++i) {
+        sizeBtns_[i] = chip(("_Bottom/_Options/_Size" + std::to_string(ExportSizes[i]) + "Btn").c_str());
+        if (tk::Button* button = sizeBtns_[i].Get())
+            Listen(button->onClick,
+                   [this, size = ExportSizes[i]](tk::EventContext&) { SetExportSize(size); });
+    }
+    pngBtn_ = chip("_Bottom/_Options/_PngBtn");
+    svgBtn_ = chip("_Bottom/_Options/_SvgBtn");
+    transparentBtn_ = chip("_Bottom/_Options/_TransparentBtn");
+    const auto route = [this](const tk::Ref<tk::Button>& button, auto action) {
+        if (tk::Button* b = button.Get())
+            Listen(b->onClick, [action](tk::EventContext&) { action(); });
+    };
+    route(pngBtn_, [this] { SetExportFormat(AlbumFormat::Png); });
+    route(svgBtn_, [this] { SetExportFormat(AlbumFormat::Svg); });
+    route(transparentBtn_, [this] {
+        SetExportBackground(exportBackground_ == FaceBackground::Shown ? FaceBackground::Transparent
+                                                                       : FaceBackground::Shown);
+    });
+
+    // The stored choices are outside input: anything else than what the window offers is
+    // read as the nearest choice it does offer.
+    SetExportSize(PlayerPrefsMgr::GetInt(ExportSizeKey, DefaultExportSize));
+    SetExportBackground(PlayerPrefsMgr::GetInt(ExportTransparentKey) == 1 ? FaceBackground::Transparent
+                                                                          : FaceBackground::Shown);
+    SetExportFormat(PlayerPrefsMgr::GetInt(ExportFormatKey) == 1 ? AlbumFormat::Svg : AlbumFormat::Png);
+}
+
+void SaveWnd::SetExportSize(int pixels) {
+    const auto nearest = std::min_element(ExportSizes.begin(), ExportSizes.end(), [pixels](int a, int b) {
+        return std::abs(static_cast<long long>(a) - pixels) < std::abs(static_cast<long long>(b) - pixels);
+    });
+    exportSize_ = *nearest;
+    KeepChoice(ExportSizeKey, exportSize_, DefaultExportSize);
+}
+
+void SaveWnd::SetExportBackground(FaceBackground background) {
+    exportBackground_ = background;
+    KeepChoice(ExportTransparentKey, background == FaceBackground::Transparent ? 1 : 0, 0);
+}
+
+void SaveWnd::SetExportFormat(AlbumFormat format) {
+    exportFormat_ = format;
+    KeepChoice(ExportFormatKey, format == AlbumFormat::Svg ? 1 : 0, 0);
+}
+
+void SaveWnd::KeepChoice(const char* key, int value, int fallback) {
+    // Only a change is written: opening the window reads the choices through these setters.
+    if (PlayerPrefsMgr::GetInt(key, fallback) != value)
+        PlayerPrefsMgr::SetInt(key, value);
+    ShowExportChoices();
+}
+
+void SaveWnd::ShowExportChoices() {
+    for (std::size_t i = 0; i < ExportSizes.size(); ++i)
+        if (tk::Button* button = sizeBtns_[i].Get())
+            button->SetSelected(ExportSizes[i] == exportSize_);
+    if (tk::Button* button = pngBtn_.Get())
+        button->SetSelected(exportFormat_ == AlbumFormat::Png);
+    if (tk::Button* button = svgBtn_.Get())
+        button->SetSelected(exportFormat_ == AlbumFormat::Svg);
+    if (tk::Button* button = transparentBtn_.Get())
+        button->SetSelected(exportBackground_ == FaceBackground::Transparent);
+}
+
 void SaveWnd::ChangeLge() {
+    MText_(Child("_Bottom/_Options/_SizeLab"), "尺寸");
+    MText_(Child("_Bottom/_Options/_FormatLab"), "格式");
+    MText_(Child("_Bottom/_Options/_TransparentLab"), "透明背景");
     MText_(exportBtn_.Get(), "导出到相册");
     MText_(shareBtn_.Get(), "分享给...");
     MText_(title_.Get(), "保存[大]");
@@ -157,40 +253,34 @@ void SaveWnd::SaveImg() {
     Capture* capture = Capture::inst_;
     if (root == nullptr || capture == nullptr) {
         eng::LogError("保存窗口无法截图：没有截图组件或画框");
-        isSavePhoto_ = false;
         isSaveShare_ = false;
         return;
     }
     root->SetRenderLayerDeep(tk::CaptureLayer);
-    // The box as it lies on the screen, in pixels: where the window really is, not where its
-    // design put it.
-    const tk::Stage* stage = root->GetStage();
-    const float sf = stage != nullptr ? stage->ContentScale() : AppParam::ScaleFactor();
-    const tk::Vec2 topLeft = root->LocalToGlobal({0, 0});
-    const tk::Vec2 bottomRight = root->LocalToGlobal(root->Size());
-    eng::IntRect rect;
-    rect.x = static_cast<int>(std::ceil(topLeft.x * sf));
-    rect.y = static_cast<int>(std::ceil(topLeft.y * sf)) + AppParam::FitHeight;
-    rect.width = static_cast<int>(std::floor((bottomRight.x - topLeft.x) * sf));
-    rect.height = static_cast<int>(std::floor((bottomRight.y - topLeft.y) * sf));
-    capture->SetRect(rect);
+    capture->SetRect(Capture::ScreenRect(*root));
 }
 
 void SaveWnd::OnExport() {
-    tk::Controller* mark = RemoveMark_();
-    if (mark == nullptr || mark->SelectedIndex() != 1) {
-        isSavePhoto_ = true;
-        SaveImg();
+    // One picture at a time: a press while one is being drawn is the same export.
+    if (isSavePhoto_)
+        return;
+    const std::shared_ptr<SaveInfo> face = GameParams::CurSaveInfo_;
+    if (!face) {
+        eng::LogError("导出失败：没有保存的脸");
         return;
     }
-    // Without the watermark the album gets the face itself, at the size the editor took it.
-    ISDKUtils* bridge = SDKUtils::inst;
-    if (!texture_ || texture_->Empty() || bridge == nullptr) {
-        eng::LogError("导出失败：没有图片或设备桥");
-        return;
-    }
-    if (bridge->SaveImagesToPhoto(*texture_))
-        OpenSaveSuccess();
+    const tk::Controller* mark = RemoveMark_();
+    const FaceRenderOptions options{exportSize_, exportBackground_,
+                                    mark != nullptr && mark->SelectedIndex() == 1 ? FaceWatermark::Hidden
+                                                                                  : FaceWatermark::Shown};
+    // The renderer loads its tables and pictures here, on the main thread, the first time.
+    const FaceRenderer& renderer = FaceRenderer::Shared();
+    exportJobFormat_ = exportFormat_;
+    isSavePhoto_ = true;
+    exportJob_ = std::async(std::launch::async | std::launch::deferred,
+                            [&renderer, face = *face, options, format = exportFormat_] {
+                                return AlbumPicture(renderer, face, options, format);
+                            });
 }
 
 void SaveWnd::OnShare() {
@@ -199,37 +289,45 @@ void SaveWnd::OnShare() {
 }
 
 bool SaveWnd::OnUpdate(int tick) {
-    FinishCaptures();
+    FinishExport();
+    FinishShare();
     return UIBase::OnUpdate(tick);
 }
 
-void SaveWnd::FinishCaptures() {
-    Capture* capture = Capture::inst_;
-    if (capture == nullptr || (!isSavePhoto_ && !isSaveShare_))
+void SaveWnd::FinishExport() {
+    if (!isSavePhoto_ || !exportJob_.valid())
         return;
-    if (isSavePhoto_ && !capture->isScreenShot) {
-        isSavePhoto_ = false;
-        ISDKUtils* bridge = SDKUtils::inst;
-        // The capture's PNG bytes are the album picture as they are: decoding them only for
-        // the bridge to encode the same pixels again would double the cost of an export.
-        if (capture->Bytes_.empty() || bridge == nullptr)
-            eng::LogError("导出失败：截图为空或没有设备桥");
-        else if (bridge->SaveImagesToPhoto(std::span<const std::uint8_t>(capture->Bytes_)))
-            OpenSaveSuccess();
-        RestoreLayer();
+    isSavePhoto_ = false;
+    // The first tick after the press takes the picture, waiting for the worker if it is not
+    // done yet: an export always completes on the same frame, however busy the machine is.
+    std::vector<std::uint8_t> picture;
+    try {
+        picture = exportJob_.get();
+    } catch (const std::exception& e) {
+        eng::LogError(std::string("导出失败：") + e.what());
+        return;
     }
-    if (isSaveShare_ && !capture->isScreenShot) {
-        isSaveShare_ = false;
-        const std::filesystem::path file = ISDKUtils::SharePicturePath();
-        if (capture->Bytes_.empty())
-            eng::LogError("分享失败：截图为空");
-        else if (!WriteWholeFile(file, capture->Bytes_)) {
-            eng::LogError("分享失败：无法写入 " + file.string());
-            Msg::ShowNotice(LocalisedText("分享失败：存储空间已满或无法写入"));
-        } else if (ISDKUtils* bridge = SDKUtils::inst)
-            bridge->SharePhoto("");
-        RestoreLayer();
-    }
+    ISDKUtils* bridge = SDKUtils::inst;
+    if (picture.empty() || bridge == nullptr)
+        eng::LogError("导出失败：图片为空或没有设备桥");
+    else if (bridge->SaveImagesToPhoto(std::span<const std::uint8_t>(picture), exportJobFormat_))
+        OpenSaveSuccess();
+}
+
+void SaveWnd::FinishShare() {
+    Capture* capture = Capture::inst_;
+    if (!isSaveShare_ || capture == nullptr || capture->isScreenShot)
+        return;
+    isSaveShare_ = false;
+    const std::filesystem::path file = ISDKUtils::SharePicturePath();
+    if (capture->Bytes_.empty())
+        eng::LogError("分享失败：截图为空");
+    else if (!WriteWholeFile(file, capture->Bytes_)) {
+        eng::LogError("分享失败：无法写入 " + file.string());
+        Msg::ShowNotice(LocalisedText("分享失败：存储空间已满或无法写入"));
+    } else if (ISDKUtils* bridge = SDKUtils::inst)
+        bridge->SharePhoto("");
+    RestoreLayer();
 }
 
 void SaveWnd::RestoreLayer() {
@@ -291,6 +389,10 @@ bool SaveWnd::OnClose() {
     if (tk::Loader* icon = icon_.Get())
         icon->SetTexture(nullptr);
     texture_.reset();
+    // A picture still being drawn is not wanted any more; the worker is waited for.
+    if (exportJob_.valid())
+        exportJob_.wait();
+    exportJob_ = {};
     isSavePhoto_ = false;
     isSaveShare_ = false;
     return UIBase::OnClose();

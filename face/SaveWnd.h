@@ -1,14 +1,20 @@
 #pragma once
 
 #include "engine/Texture.h"
+#include "face/FaceRenderer.h"
+#include "platform/ISDKUtils.h"
 #include "toolkit/Button.h"
 #include "toolkit/Component.h"
 #include "toolkit/Element.h"
 #include "toolkit/Loader.h"
 #include "ui/UIBase.h"
 
+#include <array>
+#include <cstdint>
+#include <future>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace tk {
 class Controller;
@@ -21,12 +27,20 @@ class SaveSuccessWnd;
 /// The face just saved, framed and watermarked, with what can be done with it: export to the
 /// photo album, share, remove the watermark for a rewarded video, back to the editor, home.
 ///
-/// Export and share capture the framed picture "_SaveRoot" as it is shown: it moves to the
-/// capture render layer, the capture component takes it during the next render, and the
-/// per-tick update finishes the job once the capture is in. With the watermark removed, export
-/// writes the bare face the editor captured instead.
+/// Share captures the framed picture "_SaveRoot" as it is shown: it moves to the capture render
+/// layer, the capture component takes it during the next render, and the per-tick update
+/// finishes the job once the capture is in.
+///
+/// Export draws the face off screen from its vector parts, at the size, background and format
+/// chosen on the chips above the buttons (512, 1024 or 2048 pixels; transparent or not; PNG or
+/// SVG), with the watermark until a rewarded video removes it. The picture is drawn on a worker
+/// thread while the frame goes on, and the per-tick update hands it to the album.
 class SaveWnd : public UIBase {
 public:
+    /// The sizes the window offers, pixels, and the one it starts with.
+    static constexpr std::array<int, 3> ExportSizes{512, 1024, 2048};
+    static constexpr int DefaultExportSize = 1024;
+
     SaveWnd();
     ~SaveWnd() override;
 
@@ -48,6 +62,16 @@ public:
     /// Side of the framed picture for a screen of `width` x `height` UI units.
     static float FrameSide(float width, float height);
 
+    /// The export choices. Each setter shows the choice on the chips and keeps it for the next
+    /// exports, in this run and the next ones; a size that is not offered becomes the nearest
+    /// one that is.
+    void SetExportSize(int pixels);
+    void SetExportBackground(FaceBackground background);
+    void SetExportFormat(AlbumFormat format);
+    int ExportSize() const { return exportSize_; }
+    FaceBackground ExportBackground() const { return exportBackground_; }
+    AlbumFormat ExportFormat() const { return exportFormat_; }
+
     /// The face captured by the editor, shown in the frame.
     const std::shared_ptr<eng::Texture>& Texture() const { return texture_; }
     /// The confirmation window, once an export succeeded.
@@ -64,7 +88,11 @@ protected:
 
 private:
     void SaveImg();
-    void FinishCaptures();
+    void InitExportChoices();
+    void KeepChoice(const char* key, int value, int fallback);
+    void ShowExportChoices();
+    void FinishExport();
+    void FinishShare();
     void RestoreLayer();
     void ShowMarkState();
     void OpenSaveSuccess();
@@ -80,6 +108,16 @@ private:
     tk::Ref<tk::Button> removeWaterMarkBtn_;
     tk::Ref<tk::Element> descLab_;
     tk::Ref<tk::Element> title_;
+    std::array<tk::Ref<tk::Button>, ExportSizes.size()> sizeBtns_;
+    tk::Ref<tk::Button> pngBtn_;
+    tk::Ref<tk::Button> svgBtn_;
+    tk::Ref<tk::Button> transparentBtn_;
+    int exportSize_ = DefaultExportSize;
+    FaceBackground exportBackground_ = FaceBackground::Shown;
+    AlbumFormat exportFormat_ = AlbumFormat::Png;
+    // The picture being drawn for the album, and how it is encoded.
+    std::future<std::vector<std::uint8_t>> exportJob_;
+    AlbumFormat exportJobFormat_ = AlbumFormat::Png;
     std::shared_ptr<eng::Texture> texture_;
     bool isSavePhoto_ = false;
     bool isSaveShare_ = false;

@@ -158,14 +158,15 @@ void AndroidUtils::OpenAdsPaid(const std::string& value) {
 }
 
 bool AndroidUtils::SaveImagesToPhoto(const eng::Texture& texture) {
-    return SaveAlbumPicture(&texture, {});
+    return SaveAlbumPicture(&texture, {}, AlbumFormat::Png);
 }
 
-bool AndroidUtils::SaveImagesToPhoto(std::span<const std::uint8_t> png) {
-    return SaveAlbumPicture(nullptr, png);
+bool AndroidUtils::SaveImagesToPhoto(std::span<const std::uint8_t> bytes, AlbumFormat format) {
+    return SaveAlbumPicture(nullptr, bytes, format);
 }
 
-bool AndroidUtils::SaveAlbumPicture(const eng::Texture* texture, std::span<const std::uint8_t> png) {
+bool AndroidUtils::SaveAlbumPicture(const eng::Texture* texture, std::span<const std::uint8_t> bytes,
+                                    AlbumFormat format) {
     sdk::NativeBridge* bridge = sdk::NativeBridge::Current();
     if (!bridge) {
         eng::LogError("device bridge: the app runs without its native part; the picture was not saved");
@@ -180,9 +181,9 @@ bool AndroidUtils::SaveAlbumPicture(const eng::Texture* texture, std::span<const
     std::vector<std::uint8_t> encoded;
     if (texture != nullptr) {
         encoded = eng::PngCodec::Encode(*texture);
-        png = encoded;
+        bytes = encoded;
     }
-    const auto file = WriteAlbumFile(albumFolder_, TimeUtils::GetToNow(), png);
+    const auto file = WriteAlbumFile(albumFolder_, TimeUtils::GetToNow(), bytes, format);
     if (!file)
         return false;
     const auto scanner = bridge->FindClass(MediaScannerClass);

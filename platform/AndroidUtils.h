@@ -52,7 +52,7 @@ public:
     std::string GetDeviceID() override;
     void OpenAdsPaid(const std::string& value) override;
     bool SaveImagesToPhoto(const eng::Texture& texture) override;
-    bool SaveImagesToPhoto(std::span<const std::uint8_t> png) override;
+    bool SaveImagesToPhoto(std::span<const std::uint8_t> bytes, AlbumFormat format) override;
     void ShowStatusBar() override;
 
     /// Where album pictures are written ("/sdcard/DCIM/Camera").
@@ -75,7 +75,8 @@ private:
     sdk::NativeValue CallStatic(const std::optional<sdk::NativeRef>& cls, std::string_view className,
                                 std::string_view method, std::vector<sdk::NativeValue> args);
     // Both album entry points: the picture comes as a texture to encode, or as PNG bytes.
-    bool SaveAlbumPicture(const eng::Texture* texture, std::span<const std::uint8_t> png);
+    bool SaveAlbumPicture(const eng::Texture* texture, std::span<const std::uint8_t> bytes,
+                          AlbumFormat format);
 
     std::filesystem::path albumFolder_{DefaultAlbumFolder};
 };

@@ -353,11 +353,11 @@ void DesktopUtils::OpenAdsPaid(const std::string& value) {
 }
 
 bool DesktopUtils::SaveImagesToPhoto(const eng::Texture& texture) {
-    return SaveImagesToPhoto(eng::PngCodec::Encode(texture));
+    return SaveImagesToPhoto(eng::PngCodec::Encode(texture), AlbumFormat::Png);
 }
 
-bool DesktopUtils::SaveImagesToPhoto(std::span<const std::uint8_t> png) {
-    const auto file = WriteAlbumFile(eng::Application::AlbumPath(), TimeUtils::GetToNow(), png);
+bool DesktopUtils::SaveImagesToPhoto(std::span<const std::uint8_t> bytes, AlbumFormat format) {
+    const auto file = WriteAlbumFile(eng::Application::AlbumPath(), TimeUtils::GetToNow(), bytes, format);
     if (!file)
         return false;
     lastAlbumFile_ = *file;

@@ -44,10 +44,10 @@ std::string IOSUtils::GetDeviceID() {
 void IOSUtils::OpenAdsPaid(const std::string&) {}
 
 bool IOSUtils::SaveImagesToPhoto(const eng::Texture&) {
-    return SaveImagesToPhoto(std::span<const std::uint8_t>());
+    return SaveImagesToPhoto(std::span<const std::uint8_t>(), AlbumFormat::Png);
 }
 
-bool IOSUtils::SaveImagesToPhoto(std::span<const std::uint8_t>) {
+bool IOSUtils::SaveImagesToPhoto(std::span<const std::uint8_t>, AlbumFormat) {
     // Claiming success here would show the user a confirmation for a picture that exists nowhere.
     eng::LogWarning("album: this bridge cannot write to the photo album; the picture was not saved");
     return false;

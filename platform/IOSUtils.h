@@ -33,7 +33,7 @@ public:
     std::string GetDeviceID() override;
     void OpenAdsPaid(const std::string& value) override;
     bool SaveImagesToPhoto(const eng::Texture& texture) override;
-    bool SaveImagesToPhoto(std::span<const std::uint8_t> png) override;
+    bool SaveImagesToPhoto(std::span<const std::uint8_t> bytes, AlbumFormat format) override;
     void ShowStatusBar() override;
 };
 

@@ -179,8 +179,9 @@ std::filesystem::path ISDKUtils::SharePicturePath() {
 
 std::optional<std::filesystem::path> ISDKUtils::WriteAlbumFile(const std::filesystem::path& folder,
                                                                const std::string& stem,
-                                                               std::span<const std::uint8_t> png) {
-    if (png.empty()) {
+                                                               std::span<const std::uint8_t> bytes,
+                                                               AlbumFormat format) {
+    if (bytes.empty()) {
         eng::LogError("album picture not saved: the picture could not be encoded");
         return std::nullopt;
     }
@@ -194,7 +195,8 @@ std::optional<std::filesystem::path> ISDKUtils::WriteAlbumFile(const std::filesy
     // ask for the same name; the later one gets a numbered name instead of replacing a picture.
     std::filesystem::path target;
     for (int n = 1;; ++n) {
-        target = folder / (n == 1 ? stem + ".png" : stem + " (" + std::to_string(n) + ").png");
+        const char* extension = format == AlbumFormat::Svg ? ".svg" : ".png";
+        target = folder / (n == 1 ? stem + extension : stem + " (" + std::to_string(n) + ")" + extension);
         if (!std::filesystem::exists(target, ec))
             break;
         if (n == 1000) {
@@ -203,7 +205,7 @@ std::optional<std::filesystem::path> ISDKUtils::WriteAlbumFile(const std::filesy
         }
     }
     const auto temp = eng::PartFile::For(target);
-    if (!WriteWhole(temp, png)) {
+    if (!WriteWhole(temp, bytes)) {
         const std::string reason = ErrnoText();
         std::filesystem::remove(temp, ec);
         eng::LogError("album picture not saved: cannot write into " + folder.string() + ": " + reason);

@@ -18,6 +18,9 @@ class Texture;
 
 namespace mivo {
 
+/// How a picture for the photo album is encoded.
+enum class AlbumFormat : std::uint8_t { Png, Svg };
+
 /// The device bridge: everything the app asks of the device and of its own native part, in one
 /// interface. The live implementation sits on the scene object "main" (native answers arrive
 /// there as named calls) and is published as SDKUtils::inst.
@@ -63,9 +66,10 @@ public:
     virtual void OpenAdsPaid(const std::string& value) = 0;
     /// Writes the picture into the photo album; true only when it was written.
     virtual bool SaveImagesToPhoto(const eng::Texture& texture) = 0;
-    /// Writes a picture that is already PNG-encoded into the photo album as it is, so a caller
-    /// that holds the bytes does not pay for a second encoding; true only when it was written.
-    virtual bool SaveImagesToPhoto(std::span<const std::uint8_t> png) = 0;
+    /// Writes a picture that is already encoded (PNG bytes, or an SVG document) into the photo
+    /// album as it is, so a caller that holds the bytes does not pay for a second encoding;
+    /// true only when it was written.
+    virtual bool SaveImagesToPhoto(std::span<const std::uint8_t> bytes, AlbumFormat format) = 0;
     /// Shows the system status bar.
     virtual void ShowStatusBar() = 0;
 
@@ -108,13 +112,14 @@ protected:
     /// Reports a native revenue answer "micros|currency|precision" through AdRevenueReport; a
     /// malformed answer is logged and reported nowhere.
     static void ReportNativeAdRevenue(const std::string& value);
-    /// Writes an encoded picture into `folder` as `<stem>.png` (or `<stem> (2).png` and so on
-    /// when that name is taken, so an earlier picture is never replaced), through a temporary
-    /// file that is renamed into place once complete. Returns the file written, or nullopt (and
-    /// a logged error) when the folder cannot be created or written.
+    /// Writes an encoded picture into `folder` as `<stem>.png` (`.svg` for an SVG document; or
+    /// `<stem> (2).png` and so on when that name is taken, so an earlier picture is never
+    /// replaced), through a temporary file that is renamed into place once complete. Returns the
+    /// file written, or nullopt (and a logged error) when the folder cannot be created or written.
     static std::optional<std::filesystem::path> WriteAlbumFile(const std::filesystem::path& folder,
                                                                const std::string& stem,
-                                                               std::span<const std::uint8_t> png);
+                                                               std::span<const std::uint8_t> bytes,
+                                                               AlbumFormat format);
 };
 
 } // namespace mivo

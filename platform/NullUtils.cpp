@@ -31,10 +31,10 @@ std::string NullUtils::GetDeviceID() {
 void NullUtils::OpenAdsPaid(const std::string&) {}
 
 bool NullUtils::SaveImagesToPhoto(const eng::Texture&) {
-    return SaveImagesToPhoto(std::span<const std::uint8_t>());
+    return SaveImagesToPhoto(std::span<const std::uint8_t>(), AlbumFormat::Png);
 }
 
-bool NullUtils::SaveImagesToPhoto(std::span<const std::uint8_t>) {
+bool NullUtils::SaveImagesToPhoto(std::span<const std::uint8_t>, AlbumFormat) {
     // Claiming success here would show the user a confirmation for a picture that exists nowhere.
     eng::LogWarning("album: this platform has no photo album; the picture was not saved");
     return false;

@@ -11,6 +11,8 @@
 #include "engine/RenderTarget.h"
 #include "face/Capture.h"
 #include "face/GameParams.h"
+#include "face/GameWnd.h"
+#include "face/SaveInfo.h"
 #include "tests/support/SteppedEngine.h"
 #include "tests/support/TouchSimulator.h"
 #include "toolkit/ElementPath.h"
@@ -50,6 +52,18 @@ public:
     EditorWorld& operator=(const EditorWorld&) = delete;
 
     void Frames(int n) { engine.StepFrames(std::chrono::milliseconds(16), n); }
+    /// Opens the editor on `face`, saves it as a user would and returns the capture it took.
+    eng::Texture SaveInEditor(const SaveInfo& face) {
+        GameParams::SaveInfos_ = {std::make_shared<SaveInfo>(face)};
+        GameParams::Sex_ = face.Sex_;
+        GameParams::SetCurSaveInfo(0);
+        GameWnd wnd;
+        wnd.Open();
+        Frames(30);
+        wnd.MergeImg();
+        Frames(3);
+        return capture->screenShot;
+    }
     /// An element by path below a component (list cells as "#N").
     tk::Element* Find(tk::Component& from, std::string_view path) { return tk::FindElement(from, path); }
 

@@ -2,10 +2,15 @@
 
 #include "core/AppParam.h"
 #include "core/MsgResults.h"
+#include "data/PlayerPrefsMgr.h"
 #include "engine/Application.h"
 #include "engine/PngCodec.h"
+#include "face/FaceRenderer.h"
 #include "face/SaveSuccessWnd.h"
+#include "tests/face/CarouselFaces.h"
 #include "tests/face/SaveFixture.h"
+#include "tests/support/ImageCompare.h"
+#include "tests/support/SvgDraw.h"
 #include "toolkit/Button.h"
 #include "toolkit/Controller.h"
 #include "toolkit/Loader.h"
@@ -23,18 +28,40 @@ namespace fs = std::filesystem;
 
 constexpr eng::Color32 FaceBlue{20, 60, 230, 255};
 
-std::vector<fs::path> AlbumFiles() {
+std::vector<fs::path> AlbumFiles(const char* extension = ".png") {
     std::vector<fs::path> files;
     std::error_code ec;
     for (const auto& entry : fs::directory_iterator(eng::Application::AlbumPath(), ec))
-        if (entry.path().extension() == ".png")
+        if (entry.path().extension() == extension)
             files.push_back(entry.path());
     return files;
 }
 
+std::string ReadText(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
 class SaveWndTest : public test::SaveFixture {
 protected:
-    SaveWndTest() { EditorCaptured(Solid(400, 300, FaceBlue)); }
+    SaveWndTest() {
+        EditorCaptured(Solid(400, 300, FaceBlue));
+        // The face the editor recorded with that capture.
+        auto face = std::make_shared<SaveInfo>();
+        EXPECT_TRUE(test::ReadCarouselFace(test::CarouselFaces[0], 1, *face));
+        GameParams::CurSaveInfo_ = face;
+    }
+    // The face as the export draws it.
+    static eng::Texture Drawn(const FaceRenderOptions& options) {
+        return FaceRenderer::Shared().RenderTexture(*GameParams::CurSaveInfo_, options);
+    }
+    static eng::Texture OnlyAlbumPicture() {
+        const auto files = AlbumFiles();
+        EXPECT_EQ(files.size(), 1u);
+        const auto picture = files.empty() ? std::nullopt : eng::PngCodec::ReadFile(files[0]);
+        EXPECT_TRUE(picture.has_value());
+        return picture.value_or(eng::Texture());
+    }
 
     // Opens the window and lets its open animation finish.
     void OpenWindow() {
@@ -117,44 +144,121 @@ TEST_F(SaveWndTest, OnAWiderScreenTheHeaderButtonsKeepToTheEdgesAndTheTitleToThe
     EXPECT_NEAR(Get("title").LocalToGlobal({200, 0}).x, width / 2, 0.5);
 }
 
-TEST_F(SaveWndTest, ExportWithTheWatermarkWritesTheFramedPictureAtItsScreenSizeAndConfirms) {
+TEST_F(SaveWndTest, ExportDrawsTheFaceAt1024PixelsWithTheWatermarkAndConfirms) {
     OpenWindow();
+    EXPECT_EQ(wnd.ExportSize(), 1024);
+    EXPECT_EQ(wnd.ExportBackground(), FaceBackground::Shown);
+    EXPECT_EQ(wnd.ExportFormat(), AlbumFormat::Png);
+    EXPECT_TRUE(static_cast<tk::Button&>(Get("_Bottom/_Options/_Size1024Btn")).Selected());
     Tap("_Bottom/_ExportBtn");
     FinishCaptures();
-    const auto files = AlbumFiles();
-    ASSERT_EQ(files.size(), 1u);
-    const auto picture = eng::PngCodec::ReadFile(files[0]);
-    ASSERT_TRUE(picture.has_value());
-    // 750 units at 1.44 pixels a unit.
-    EXPECT_EQ(picture->Width(), 1080);
-    EXPECT_EQ(picture->Height(), 1080);
-    // The frame is in it, opaque to its corners, and so is the face.
-    EXPECT_EQ(picture->GetPixel(2, 2).a, 255);
-    const eng::Color32 middle = picture->GetPixel(540, 540);
-    EXPECT_GT(middle.b, 150);
-    EXPECT_LT(middle.r, 90);
+    const eng::Texture picture = OnlyAlbumPicture();
+    EXPECT_EQ(picture.Width(), 1024);
+    EXPECT_EQ(picture.Height(), 1024);
+    EXPECT_EQ(test::CompareImages(picture, Drawn({1024, FaceBackground::Shown, FaceWatermark::Shown}))
+                  .differingPixels,
+              0);
     EXPECT_TRUE(Confirmed());
     EXPECT_EQ(wnd.SaveSuccessWnd_()->Wnd_()->GetChild("descLab")->ShownText(), "Saved successfully!");
-    // The frame is back on the UI layer.
     EXPECT_EQ(Get("_SaveRoot").EffectiveRenderLayer(), tk::UILayer);
-    EXPECT_EQ(Get("_SaveRoot/icon").EffectiveRenderLayer(), tk::UILayer);
 }
 
-TEST_F(SaveWndTest, ExportWithoutTheWatermarkWritesTheBareFaceAtTheEditorsSize) {
+TEST_F(SaveWndTest, AfterTheVideoTheExportHasNoWatermark) {
     OpenWindow();
     Tap("_Bottom/_RemoveWaterMarkBtn");
     AnswerVideo(true);
     Frames(2);
     EXPECT_FALSE(Get("_SaveRoot/watermark").Visible());
     Tap("_Bottom/_ExportBtn");
-    const auto files = AlbumFiles();
-    ASSERT_EQ(files.size(), 1u);
-    const auto picture = eng::PngCodec::ReadFile(files[0]);
-    ASSERT_TRUE(picture.has_value());
-    EXPECT_EQ(picture->Width(), 400);
-    EXPECT_EQ(picture->Height(), 300);
-    EXPECT_EQ(picture->GetPixel(200, 150), FaceBlue);
+    FinishCaptures();
+    EXPECT_EQ(
+        test::CompareImages(OnlyAlbumPicture(), Drawn({1024, FaceBackground::Shown, FaceWatermark::Hidden}))
+            .differingPixels,
+        0);
     EXPECT_TRUE(Confirmed());
+}
+
+TEST_F(SaveWndTest, ATransparentExportAt2048PixelsHasClearCornersAndTheWatermark) {
+    OpenWindow();
+    Tap("_Bottom/_Options/_Size2048Btn");
+    Tap("_Bottom/_Options/_TransparentBtn");
+    EXPECT_TRUE(static_cast<tk::Button&>(Get("_Bottom/_Options/_TransparentBtn")).Selected());
+    EXPECT_FALSE(static_cast<tk::Button&>(Get("_Bottom/_Options/_Size1024Btn")).Selected());
+    Tap("_Bottom/_ExportBtn");
+    FinishCaptures();
+    const eng::Texture picture = OnlyAlbumPicture();
+    ASSERT_EQ(picture.Width(), 2048);
+    ASSERT_EQ(picture.Height(), 2048);
+    for (const auto& [x, y] :
+         {std::pair{0, 0}, std::pair{2047, 0}, std::pair{0, 2047}, std::pair{2047, 2047}})
+        EXPECT_EQ(picture.GetPixel(x, y).a, 0) << x << "," << y;
+    const eng::Texture clean = Drawn({2048, FaceBackground::Transparent, FaceWatermark::Hidden});
+    EXPECT_EQ(test::CompareImages(picture, Drawn({2048, FaceBackground::Transparent, FaceWatermark::Shown}))
+                  .differingPixels,
+              0);
+    EXPECT_GT(test::CompareImages(picture, clean).differingPixels, 2048 * 2048 / 50)
+        << "the watermark is in it";
+}
+
+TEST_F(SaveWndTest, AnSvgExportIsAStandaloneDocumentThatDrawsLikeThePngWatermarkIncluded) {
+    OpenWindow();
+    Tap("_Bottom/_Options/_SvgBtn");
+    Tap("_Bottom/_ExportBtn");
+    FinishCaptures();
+    ASSERT_EQ(AlbumFiles(".svg").size(), 1u);
+    EXPECT_TRUE(AlbumFiles().empty());
+    const std::string marked = ReadText(AlbumFiles(".svg")[0]);
+    EXPECT_EQ(marked.find("href=\"h"), std::string::npos) << "nothing is fetched from elsewhere";
+    EXPECT_EQ(marked.find("<image"), std::string::npos);
+    const eng::Texture drawnMarked = test::DrawSvgDocument(marked);
+    EXPECT_EQ(drawnMarked.Width(), 1024);
+    EXPECT_LE(test::CompareImages(drawnMarked, Drawn({1024, FaceBackground::Shown, FaceWatermark::Shown}))
+                  .meanChannel,
+              1.0);
+    EXPECT_TRUE(Confirmed());
+
+    // Without the watermark once the video is watched.
+    wnd.SaveSuccessWnd_()->Close();
+    Frames(30);
+    Tap("_Bottom/_RemoveWaterMarkBtn");
+    AnswerVideo(true);
+    Tap("_Bottom/_ExportBtn");
+    FinishCaptures();
+    const auto files = AlbumFiles(".svg");
+    ASSERT_EQ(files.size(), 2u);
+    const std::string clean = ReadText(ReadText(files[0]) == marked ? files[1] : files[0]);
+    const eng::Texture drawnClean = test::DrawSvgDocument(clean);
+    EXPECT_LE(test::CompareImages(drawnClean, Drawn({1024, FaceBackground::Shown, FaceWatermark::Hidden}))
+                  .meanChannel,
+              1.0);
+    EXPECT_GT(test::CompareImages(drawnClean, drawnMarked).differingPixels, 1024 * 1024 / 50);
+}
+
+TEST_F(SaveWndTest, TheExportChoicesAreKeptForTheNextOpeningAndTheNextRun) {
+    OpenWindow();
+    Tap("_Bottom/_Options/_Size512Btn");
+    Tap("_Bottom/_Options/_SvgBtn");
+    Tap("_Bottom/_Options/_TransparentBtn");
+    wnd.Close();
+    Frames(30);
+    OpenWindow();
+    EXPECT_EQ(wnd.ExportSize(), 512);
+    EXPECT_EQ(wnd.ExportFormat(), AlbumFormat::Svg);
+    EXPECT_EQ(wnd.ExportBackground(), FaceBackground::Transparent);
+    EXPECT_TRUE(static_cast<tk::Button&>(Get("_Bottom/_Options/_Size512Btn")).Selected());
+    EXPECT_TRUE(static_cast<tk::Button&>(Get("_Bottom/_Options/_SvgBtn")).Selected());
+    EXPECT_FALSE(static_cast<tk::Button&>(Get("_Bottom/_Options/_PngBtn")).Selected());
+    ASSERT_TRUE(PlayerPrefsMgr::Flush());
+    EXPECT_EQ(engine.Store().GetInt("ExportSize"), 512);
+
+    // A stored size the window does not offer opens as the nearest one it does.
+    wnd.Close();
+    Frames(30);
+    PlayerPrefsMgr::SetInt("ExportSize", 777);
+    OpenWindow();
+    EXPECT_EQ(wnd.ExportSize(), 1024);
+    wnd.SetExportSize(100000);
+    EXPECT_EQ(wnd.ExportSize(), 2048);
 }
 
 TEST_F(SaveWndTest, WatermarkGoesOnlyForAWatchedVideoAndThenTheButtonIsDone) {
@@ -217,19 +321,16 @@ TEST_F(SaveWndTest, ShareWritesTheFramedPictureAsSharePngAndHandsItOver) {
     EXPECT_EQ(Get("_SaveRoot").EffectiveRenderLayer(), tk::UILayer);
 }
 
-TEST_F(SaveWndTest, ExportAndShareInOneFrameUseTheSameCapture) {
+TEST_F(SaveWndTest, ExportAndShareInOneFrameBothComplete) {
     OpenWindow();
     wnd.OnExport();
+    wnd.OnExport(); // the same export
     wnd.OnShare();
     FinishCaptures();
-    const auto files = AlbumFiles();
-    ASSERT_EQ(files.size(), 1u);
-    const auto exported = eng::PngCodec::ReadFile(files[0]);
+    EXPECT_EQ(OnlyAlbumPicture().Width(), 1024);
     const auto shared = eng::PngCodec::ReadFile(eng::Application::DataPath() / "share.png");
-    ASSERT_TRUE(exported && shared);
-    EXPECT_EQ(exported->Width(), shared->Width());
-    EXPECT_TRUE(std::equal(exported->GetPixels32().begin(), exported->GetPixels32().end(),
-                           shared->GetPixels32().begin(), shared->GetPixels32().end()));
+    ASSERT_TRUE(shared.has_value());
+    EXPECT_EQ(shared->Width(), 1080) << "the framed picture as displayed";
     EXPECT_EQ(bridge->shares.size(), 1u);
 }
 

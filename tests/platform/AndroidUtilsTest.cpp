@@ -238,12 +238,12 @@ TEST_F(AndroidUtilsTest, PngBytesAreSavedAsGivenOnceStorageIsAllowed) {
     eng::Texture face(2, 2);
     face.Fill({10, 20, 30, 255});
     const std::vector<std::uint8_t> png = eng::PngCodec::Encode(face);
-    EXPECT_FALSE(utils_->SaveImagesToPhoto(std::span<const std::uint8_t>(png)));
+    EXPECT_FALSE(utils_->SaveImagesToPhoto(std::span<const std::uint8_t>(png), AlbumFormat::Png));
     EXPECT_EQ(native_.PermissionRequests().size(), 1u);
     EXPECT_TRUE(AlbumFiles().empty());
 
     native_.SetPermission(AndroidUtils::StoragePermission, true);
-    EXPECT_TRUE(utils_->SaveImagesToPhoto(std::span<const std::uint8_t>(png)));
+    EXPECT_TRUE(utils_->SaveImagesToPhoto(std::span<const std::uint8_t>(png), AlbumFormat::Png));
     const auto files = AlbumFiles();
     ASSERT_EQ(files.size(), 1u);
     std::ifstream in(files[0], std::ios::binary);

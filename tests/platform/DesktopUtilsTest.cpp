@@ -122,7 +122,7 @@ TEST_F(DesktopUtilsTest, PngBytesGoToTheAlbumExactlyAsGiven) {
     eng::Texture face(3, 2);
     face.SetPixel(2, 1, {9, 8, 7, 255});
     const std::vector<std::uint8_t> png = eng::PngCodec::Encode(face);
-    ASSERT_TRUE(utils_->SaveImagesToPhoto(std::span<const std::uint8_t>(png)));
+    ASSERT_TRUE(utils_->SaveImagesToPhoto(std::span<const std::uint8_t>(png), AlbumFormat::Png));
 
     const auto files = AlbumFiles();
     ASSERT_EQ(files.size(), 1u);
@@ -133,9 +133,24 @@ TEST_F(DesktopUtilsTest, PngBytesGoToTheAlbumExactlyAsGiven) {
     EXPECT_EQ(written, png);
 
     // No bytes is no picture: nothing is written and the save is not claimed.
-    EXPECT_FALSE(utils_->SaveImagesToPhoto(std::span<const std::uint8_t>()));
+    EXPECT_FALSE(utils_->SaveImagesToPhoto(std::span<const std::uint8_t>(), AlbumFormat::Png));
     EXPECT_EQ(AlbumFiles().size(), 1u);
     EXPECT_TRUE(Logged(eng::LogKind::Error, "album picture not saved"));
+}
+
+TEST_F(DesktopUtilsTest, SvgDocumentsGoToTheAlbumAsSvgFilesBesideThePictures) {
+    const std::string svg = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"2\" height=\"2\"/>";
+    const auto bytes = std::span(reinterpret_cast<const std::uint8_t*>(svg.data()), svg.size());
+    ASSERT_TRUE(utils_->SaveImagesToPhoto(bytes, AlbumFormat::Svg));
+    ASSERT_TRUE(utils_->SaveImagesToPhoto(bytes, AlbumFormat::Svg));
+    const auto files = AlbumFiles();
+    ASSERT_EQ(files.size(), 2u);
+    for (const fs::path& file : files) {
+        EXPECT_EQ(file.extension(), ".svg") << file;
+        std::ifstream in(file, std::ios::binary);
+        EXPECT_EQ(std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()), svg);
+    }
+    EXPECT_EQ(utils_->LastAlbumFile().extension(), ".svg");
 }
 
 TEST_F(DesktopUtilsTest, SavesInTheSameSecondGetNumberedNames) {

@@ -49,8 +49,10 @@ TEST(IOSUtils, BridgesWithoutAnAlbumNeverClaimASave) {
     EXPECT_FALSE(main.AddComponent<IOSUtils>().SaveImagesToPhoto(face));
     EXPECT_FALSE(main.AddComponent<NullUtils>().SaveImagesToPhoto(face));
     const std::vector<std::uint8_t> png{0x89, 'P', 'N', 'G'};
-    EXPECT_FALSE(main.GetComponent<IOSUtils>()->SaveImagesToPhoto(std::span<const std::uint8_t>(png)));
-    EXPECT_FALSE(main.GetComponent<NullUtils>()->SaveImagesToPhoto(std::span<const std::uint8_t>(png)));
+    EXPECT_FALSE(main.GetComponent<IOSUtils>()->SaveImagesToPhoto(std::span<const std::uint8_t>(png),
+                                                                  AlbumFormat::Png));
+    EXPECT_FALSE(main.GetComponent<NullUtils>()->SaveImagesToPhoto(std::span<const std::uint8_t>(png),
+                                                                   AlbumFormat::Png));
     EXPECT_EQ(main.GetComponent<NullUtils>()->GetDeviceID(), "");
     EXPECT_EQ(main.GetComponent<NullUtils>()->RequestSign(), "");
 }
