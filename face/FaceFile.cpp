@@ -182,16 +182,26 @@ float ReadOffset(const Json& part, std::string_view key, const std::string& fiel
     return FloatNumber(*value, field + "." + std::string(key), -FaceFile::MaxOffset, FaceFile::MaxOffset);
 }
 
-SubInfo ReadPart(const Json& part, const std::string& field, int sex) {
+// A part and the number of its layer.
+struct LayerPart {
+    SubInfo info;
+    int layer = 0;
+};
+
+LayerPart ReadPart(const Json& part, const std::string& field, int sex) {
     if (!part.is_object())
         Refuse(field, "must be an object with layer, part, x, y and scale");
     RefuseUnknownMembers(part, field, {"layer", "part", "x", "y", "scale"});
     const FaceLayer& layer = ReadLayer(part, field);
     const Face& row = ReadPartName(part, field, layer, sex);
-    SubInfo info(row.Name_, ReadOffset(part, "x", field, row.X_), ReadOffset(part, "y", field, row.Y_), 1.0f);
+    // One after the other, so that of two bad members the first is the one named.
+    const float x = ReadOffset(part, "x", field, row.X_);
+    const float y = ReadOffset(part, "y", field, row.Y_);
+    LayerPart read{SubInfo(row.Name_, x, y, 1.0f), layer.Layer_};
     if (const Json* scale = Member(part, "scale"))
-        info.Size_ = FloatNumber(*scale, field + ".scale", ListFaceLayer::MinScale, ListFaceLayer::MaxScale);
-    return info;
+        read.info.Size_ =
+            FloatNumber(*scale, field + ".scale", ListFaceLayer::MinScale, ListFaceLayer::MaxScale);
+    return read;
 }
 
 std::vector<SubInfo> ReadParts(const Json& document, int sex) {
@@ -199,17 +209,16 @@ std::vector<SubInfo> ReadParts(const Json& document, int sex) {
     if (!parts.is_array())
         Refuse("parts", "must be a list of parts");
     std::vector<SubInfo> infos;
-    std::vector<std::pair<int, std::size_t>> layers; // layer number, index of its part
+    std::vector<int> layers; // the layer of each part read so far
     for (std::size_t i = 0; i < parts.size(); ++i) {
         const std::string field = fmt::format("parts[{}]", i);
-        SubInfo info = ReadPart(parts[i], field, sex);
-        const int layer = FaceManager::GetSingleDataName(info.Names_)->FaceLayer_;
-        const auto same =
-            std::find_if(layers.begin(), layers.end(), [&](const auto& l) { return l.first == layer; });
+        LayerPart read = ReadPart(parts[i], field, sex);
+        const auto same = std::find(layers.begin(), layers.end(), read.layer);
         if (same != layers.end())
-            Refuse(field + ".layer", fmt::format("the layer has a part already (parts[{}])", same->second));
-        layers.emplace_back(layer, i);
-        infos.push_back(std::move(info));
+            Refuse(field + ".layer", fmt::format("the layer has a part already (parts[{}])",
+                                                 std::distance(layers.begin(), same)));
+        layers.push_back(read.layer);
+        infos.push_back(std::move(read.info));
     }
     return infos;
 }
@@ -281,12 +290,20 @@ const FaceLayer* ShownLayer(const SubInfo& sub, int sex) {
     return row != nullptr ? FaceLayerManager::GetSingleDataForLayer(row->FaceLayer_) : nullptr;
 }
 
+// A float in its shortest form, and a whole one without a fraction ("x": 12, not 12.0).
+Json FloatJson(float value) {
+    const double shortest = eng::detail::ShortestDouble(value);
+    if (std::trunc(shortest) == shortest && std::fabs(shortest) <= FaceFile::MaxOffset)
+        return static_cast<std::int64_t>(shortest);
+    return shortest;
+}
+
 Json PartJson(const FaceLayer& layer, const SubInfo& sub) {
     return Json{{"layer", layer.LayerName_},
                 {"part", sub.Names_},
-                {"x", eng::detail::ShortestDouble(sub.X_)},
-                {"y", eng::detail::ShortestDouble(sub.Y_)},
-                {"scale", eng::detail::ShortestDouble(sub.Size_)}};
+                {"x", FloatJson(sub.X_)},
+                {"y", FloatJson(sub.Y_)},
+                {"scale", FloatJson(sub.Size_)}};
 }
 
 } // namespace
@@ -322,7 +339,24 @@ Json FaceFile::ToJson(const SaveInfo& face) {
 }
 
 std::string FaceFile::ToText(const SaveInfo& face) {
-    return ToJson(face).dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
+    // A member to a line and a part to a line: changing one part of a face changes one line.
+    std::string text = "{";
+    const char* separator = "\n";
+    const Json document = ToJson(face);
+    for (const auto& [key, value] : document.items()) {
+        text += separator;
+        text += "  " + eng::DumpJson(key) + ": ";
+        separator = ",\n";
+        if (!value.is_array() || value.empty()) {
+            text += eng::DumpJson(value);
+            continue;
+        }
+        text += "[";
+        for (std::size_t i = 0; i < value.size(); ++i)
+            text += (i == 0 ? "\n    " : ",\n    ") + eng::DumpJson(value[i]);
+        text += "\n  ]";
+    }
+    return text + "\n}\n";
 }
 
 FaceFileRead FaceFile::FromJson(const Json& document) {
