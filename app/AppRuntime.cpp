@@ -1,6 +1,7 @@
 #include "app/AppRuntime.h"
 
 #include "core/AppParam.h"
+#include "core/Msg.h"
 #include "data/LgeMgr.h"
 #include "data/LocalisedText.h"
 #include "data/MutilLge.h"
@@ -36,6 +37,7 @@
 
 #include <algorithm>
 #include <fmt/format.h>
+#include <utility>
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
@@ -130,6 +132,9 @@ AppRuntime::AppRuntime(AppConfig config, std::unique_ptr<eng::Clock> clock) : co
         backKeyPending_ = false;
         player_->GetScene().SendCall("main", "BackKey");
     });
+    player_->AddStep(eng::FramePhase::Input, [this] { SendFaceFiles(); });
+    if (!config_.faceFile.empty())
+        OpenFaceFile(config_.faceFile);
 
     InstallHooks();
     InstallTextLocaliser();
@@ -250,6 +255,23 @@ bool AppRuntime::QuitRequested() const {
 
 void AppRuntime::BackKey() {
     backKeyPending_ = true;
+}
+
+void AppRuntime::OpenFaceFile(std::filesystem::path file) {
+    faceFiles_.push_back(std::move(file));
+}
+
+void AppRuntime::SendFaceFiles() {
+    if (faceFiles_.empty())
+        return;
+    if (!mainWindowShown_) {
+        const tk::Component* top = TopWindow();
+        mainWindowShown_ = top != nullptr && top->Name() == "MainWnd";
+        if (!mainWindowShown_)
+            return;
+    }
+    for (const std::filesystem::path& file : std::exchange(faceFiles_, {}))
+        Msg::Send(MsgID::OpenFaceFile, file.string());
 }
 
 tk::Component* AppRuntime::TopWindow() const {

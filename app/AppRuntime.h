@@ -13,6 +13,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace mivo {
 
@@ -35,6 +36,8 @@ struct AppConfig {
     eng::AudioOutput audio = eng::AudioOutput::Automatic;
     /// "Package/Component": show that one component instead of starting the app.
     std::string component;
+    /// A face file to open in the editor once the app has started; empty for none.
+    std::filesystem::path faceFile;
 };
 
 /// The app wired together: the frame loop, the UI stage with its two cameras and renderer, the
@@ -69,6 +72,10 @@ public:
     /// The back key (Escape on the desktop): delivered in the next frame's input phase as the
     /// named call "BackKey" to the components of "main".
     void BackKey();
+    /// Opens a face file in the editor (a file given on the command line or dropped on the
+    /// window): in the next frame's input phase once the start flow has shown the main window,
+    /// so that the editor opens over it and not under the splash.
+    void OpenFaceFile(std::filesystem::path file);
 
     /// The component of the window drawn on top, or null when none is shown. With a single
     /// component shown (AppConfig::component) that component.
@@ -93,6 +100,7 @@ public:
 
 private:
     void InstallHooks();
+    void SendFaceFiles();
     bool ShowComponent();
 
     AppConfig config_;
@@ -105,6 +113,8 @@ private:
     std::unique_ptr<eng::Player> player_;
     bool started_ = false;
     bool backKeyPending_ = false;
+    std::vector<std::filesystem::path> faceFiles_;
+    bool mainWindowShown_ = false;
     tk::Ref<tk::Component> shown_;
 };
 

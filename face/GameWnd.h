@@ -50,6 +50,9 @@ public:
 
     bool OnUpdate(int tick) override;
     void ChangeLge() override;
+    /// Shows GameParams::CurSaveInfo_ anew, from the first tab and with an empty history, as
+    /// opening the window does: for a face that replaces the one being edited.
+    void ShowCurrentFace();
 
     void InitCtrlBtn();
     void InitDic();

@@ -7,6 +7,7 @@
 #include "toolkit/Loader.h"
 #include "ui/UIBase.h"
 
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -17,6 +18,7 @@ class Controller;
 namespace mivo {
 
 class SaveSuccessWnd;
+struct SaveInfo;
 
 /// The face just saved, framed and watermarked, with what can be done with it: export to the
 /// photo album, share, remove the watermark for a rewarded video, back to the editor, home.
@@ -25,6 +27,10 @@ class SaveSuccessWnd;
 /// capture render layer, the capture component takes it during the next render, and the
 /// per-tick update finishes the job once the capture is in. With the watermark removed, export
 /// writes the bare face the editor captured instead.
+///
+/// "Export face file" writes the face itself, as a face file (face/FaceFile.h), into the album
+/// folder beside the pictures: one file per face, named by its creation time, so that exporting
+/// a face again brings its file up to date.
 class SaveWnd : public UIBase {
 public:
     SaveWnd();
@@ -42,6 +48,10 @@ public:
     void OnHome();
     void OnExport();
     void OnShare();
+    void OnExportFaceFile();
+
+    /// Where the face file of a face goes.
+    static std::filesystem::path FaceFilePath(const SaveInfo& face);
 
     /// Side of the framed picture for a screen of `width` x `height` UI units.
     static float FrameSide(float width, float height);
@@ -76,6 +86,7 @@ private:
     tk::Ref<tk::Button> exportBtn_;
     tk::Ref<tk::Button> shareBtn_;
     tk::Ref<tk::Button> removeWaterMarkBtn_;
+    tk::Ref<tk::Button> faceFileBtn_;
     tk::Ref<tk::Element> descLab_;
     tk::Ref<tk::Element> title_;
     std::shared_ptr<eng::Texture> texture_;
