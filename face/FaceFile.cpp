@@ -6,6 +6,7 @@
 #include "face/ListFaceLayer.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <fmt/format.h>
 #include <fmt/ranges.h>
@@ -49,6 +50,17 @@ std::string Quote(std::string_view text) {
     return quoted;
 }
 
+// The path of an object's member: "saved.shown", or colors["a b"] for a key that is not a short
+// plain name, so that a key made of line breaks or thousands of letters cannot garble a message.
+std::string MemberPath(const std::string& object, std::string_view key) {
+    const auto plain = [](unsigned char c) {
+        return std::isalnum(c) != 0 || c == '_' || c == '-' || c == '.';
+    };
+    if (key.empty() || key.size() > MaxQuoted || !std::all_of(key.begin(), key.end(), plain))
+        return object + "[" + Quote(key) + "]";
+    return object.empty() ? std::string(key) : object + "." + std::string(key);
+}
+
 const char* SexName(int sex) {
     return sex == MaleSex ? "male" : "female";
 }
@@ -79,7 +91,7 @@ void RefuseUnknownMembers(const Json& object, const std::string& field,
         if (std::find(known.begin(), known.end(), key) != known.end())
             continue;
         std::vector<std::string> names(known.begin(), known.end());
-        Refuse(field.empty() ? key : field + "." + key,
+        Refuse(MemberPath(field, key),
                fmt::format("unknown member; {} has {}", field.empty() ? "a face file" : field, Join(names)));
     }
 }
@@ -126,15 +138,16 @@ double WholeNumber(const Json& value, const std::string& field) {
     return number;
 }
 
-int ReadVersion(const Json& document) {
+// Every version up to this build's own is read; a newer one may mean something else.
+void CheckVersion(const Json& document) {
     const Json& value = Required(document, "version", "version");
-    if (!value.is_number_integer() || value.get<std::int64_t>() < 1)
+    // JSON's whole numbers from 0 up are unsigned: a negative or fractional version is none.
+    if (!value.is_number_unsigned() || value.get<std::uint64_t>() < 1)
         Refuse("version", "must be a whole number from 1");
-    const auto version = value.get<std::int64_t>();
-    if (version > FaceFile::Version)
+    const auto version = value.get<std::uint64_t>();
+    if (version > static_cast<std::uint64_t>(FaceFile::Version))
         Refuse("version", fmt::format("{} is newer than this Mivo reads ({}); a newer Mivo opens it", version,
                                       FaceFile::Version));
-    return static_cast<int>(version);
 }
 
 int ReadSex(const Json& document) {
@@ -231,7 +244,7 @@ FaceColors ReadColors(const Json& document) {
     if (!value->is_object())
         Refuse("colors", "must be an object from colour role to \"#rrggbb\"");
     for (const auto& [role, color] : value->items()) {
-        const std::string field = "colors." + role;
+        const std::string field = MemberPath("colors", role);
         if (FaceColorRoleManager::GetSingleDataName(role) == nullptr)
             Refuse(field,
                    fmt::format("no colour role is called {}; the roles are {}", Quote(role), RoleNames()));
@@ -265,7 +278,7 @@ SaveInfo Read(const Json& document) {
     const Json& format = Required(document, "format", "format");
     if (!format.is_string() || format.get<std::string>() != FaceFile::Format)
         Refuse("format", fmt::format("must be \"{}\"", FaceFile::Format));
-    ReadVersion(document);
+    CheckVersion(document);
     RefuseUnknownMembers(document, "", {"format", "version", "sex", "parts", "colors", "saved"});
     SaveInfo face;
     face.Sex_ = ReadSex(document);

@@ -3,6 +3,7 @@
 #include "core/AppParam.h"
 #include "core/Msg.h"
 #include "data/LocalisedText.h"
+#include "data/TimeUtils.h"
 #include "engine/Application.h"
 #include "engine/Log.h"
 #include "engine/PngCodec.h"
@@ -205,8 +206,10 @@ void SaveWnd::OnShare() {
 }
 
 std::filesystem::path SaveWnd::FaceFilePath(const SaveInfo& face) {
+    // A damaged creation time names no thumbnail either; the time of the export stands in.
     const auto number = face.ThumbnailNumber();
-    const std::string stem = "face-" + std::to_string(number ? *number : 0);
+    const auto now = static_cast<std::int64_t>(std::trunc(TimeUtils::GetTimeStamp()));
+    const std::string stem = "face-" + std::to_string(number ? *number : now);
     return eng::Application::AlbumPath() / (stem + std::string(FaceFile::Extension));
 }
 

@@ -29,6 +29,12 @@ protected:
         std::ofstream(file, std::ios::binary) << text;
         return file.string();
     }
+    // Starts editing a new face of that sex and returns the editor.
+    GameWnd* StartNewFace(int sex) {
+        Msg::Send(MsgID::StartPinlo, sex, -1);
+        world.Frames(20);
+        return module.GameWnd_();
+    }
     bool Open(const std::string& file) {
         const IMsgRst* answer = Msg::Send(MsgID::OpenFaceFile, file);
         world.Frames(20);
@@ -139,9 +145,7 @@ TEST_F(EvenListentTest, OpensAFaceFileInTheEditorAsANewFaceShowingItsPartsAndCol
 }
 
 TEST_F(EvenListentTest, AFaceFileReplacesTheFaceBeingEditedAndItsHistory) {
-    Msg::Send(MsgID::StartPinlo, 1, -1);
-    world.Frames(20);
-    GameWnd* wnd = module.GameWnd_();
+    GameWnd* wnd = StartNewFace(1);
     ASSERT_NE(wnd, nullptr);
     GameParams::Push(0, 1, 0, 2);
     wnd->SetBackForwardModel();
@@ -156,9 +160,7 @@ TEST_F(EvenListentTest, AFaceFileReplacesTheFaceBeingEditedAndItsHistory) {
 }
 
 TEST_F(EvenListentTest, ARefusedFaceFileLeavesTheFaceBeingEditedAndSaysWhy) {
-    Msg::Send(MsgID::StartPinlo, 1, -1);
-    world.Frames(20);
-    GameWnd* wnd = module.GameWnd_();
+    GameWnd* wnd = StartNewFace(1);
     ASSERT_NE(wnd, nullptr);
     const auto face = GameParams::CurSaveInfo_;
     const SaveInfo before = *face;

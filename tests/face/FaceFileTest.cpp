@@ -9,6 +9,7 @@
 #include <fstream>
 #include <functional>
 #include <gtest/gtest.h>
+#include <initializer_list>
 #include <string>
 #include <sys/stat.h>
 
@@ -103,6 +104,9 @@ TEST(FaceFile, RefusesEveryBadDocumentNamingTheField) {
         {"newer version", [](Json& d) { d["version"] = 2; },
          "version: 2 is newer than this Mivo reads (1); a newer Mivo opens it"},
         {"version zero", [](Json& d) { d["version"] = 0; }, "version: must be a whole number from 1"},
+        {"negative version", [](Json& d) { d["version"] = -1; }, "version: must be a whole number from 1"},
+        {"huge version", [](Json& d) { d["version"] = 18446744073709551615ULL; },
+         "version: 18446744073709551615 is newer than this Mivo reads (1); a newer Mivo opens it"},
         {"version as text", [](Json& d) { d["version"] = "1"; }, "version: must be a whole number from 1"},
         {"fractional version", [](Json& d) { d["version"] = 1.5; }, "version: must be a whole number from 1"},
         {"unknown member", [](Json& d) { d["colours"] = Json::object(); },
@@ -152,6 +156,10 @@ TEST(FaceFile, RefusesEveryBadDocumentNamingTheField) {
          "colors.tail: no colour role is called \"tail\"; the roles are skin, hair, brow, beard, eyes, lips, "
          "cloth, "
          "hat, glasses, blush, bg"},
+        {"role name that is no plain name", [](Json& d) { d["colors"]["a\nb"] = "#ffffff"; },
+         "colors[\"a\\nb\"]: no colour role is called \"a\\nb\"; the roles are skin, hair, brow, beard, "
+         "eyes, lips, "
+         "cloth, hat, glasses, blush, bg"},
         {"colour by name", [](Json& d) { d["colors"]["skin"] = "brown"; },
          "colors.skin: must be a colour written \"#rrggbb\""},
         {"colour as number", [](Json& d) { d["colors"]["skin"] = 0xa66e46; },
@@ -176,6 +184,15 @@ TEST(FaceFile, RefusesEveryBadDocumentNamingTheField) {
         const FaceFileRead read = FaceFile::FromJson(document);
         EXPECT_FALSE(read);
         EXPECT_EQ(read.error.Message(), c.message);
+    }
+    // Names from the file are cut in messages, wherever they stand.
+    for (const auto& change : std::initializer_list<std::function<void(Json&)>>{
+             [](Json& d) { d["parts"][0]["part"] = std::string(5000, 'x'); },
+             [](Json& d) { d[std::string(5000, 'y')] = 1; },
+             [](Json& d) { d["colors"][std::string(5000, 'z')] = 1; }}) {
+        Json document = good;
+        change(document);
+        EXPECT_LT(FaceFile::FromJson(document).error.Message().size(), 200u);
     }
 }
 
