@@ -26,14 +26,9 @@
 #include "toolkit/Component.h"
 #include "toolkit/Packages.h"
 #include "toolkit/PictureCache.h"
+#include "ui/AutoBrightness.h"
 #include "ui/IUI.h"
 #include "ui/UIRoot.h"
-
-// The idle dimmer of the settings is attached when the build has it.
-#if __has_include("ui/AutoBrightness.h")
-#include "ui/AutoBrightness.h"
-#define MIVO_AUTO_BRIGHTNESS 1
-#endif
 
 #include <algorithm>
 #include <fmt/format.h>
@@ -127,10 +122,10 @@ AppRuntime::AppRuntime(AppConfig config, std::unique_ptr<eng::Clock> clock) : co
     stage_->Attach(*player_);
     eng::Camera::InstallRenderStep(*player_);
     player_->AddStep(eng::FramePhase::Input, [this] {
-        if (!backKeyPending_)
-            return;
-        backKeyPending_ = false;
-        player_->GetScene().SendCall("main", "BackKey");
+        if (std::exchange(backKeyPending_, false))
+            player_->GetScene().SendCall("main", "BackKey");
+        if (std::exchange(helpKeyPending_, false))
+            Msg::Send(MsgID::OpenHelpWnd);
     });
     player_->AddStep(eng::FramePhase::Input, [this] { SendFaceFiles(); });
     if (!config_.faceFile.empty())
@@ -177,13 +172,7 @@ void AppRuntime::InstallHooks() {
                                         tk::Stage::DesignHeight, designWidth, designHeight));
         stage_->SetScreenSize(eng::Display::Width(), eng::Display::Height());
     };
-    StartupHooks::AddAutoBrightness = [](eng::GameObject& main) {
-#ifdef MIVO_AUTO_BRIGHTNESS
-        main.GetAddComponent<AutoBrightness>();
-#else
-        (void)main;
-#endif
-    };
+    StartupHooks::AddAutoBrightness = [](eng::GameObject& main) { main.GetAddComponent<AutoBrightness>(); };
     StartupHooks::DefaultFont = [this](std::string_view font) { stage_->SetDefaultFont(std::string(font)); };
 }
 
@@ -255,6 +244,13 @@ bool AppRuntime::QuitRequested() const {
 
 void AppRuntime::BackKey() {
     backKeyPending_ = true;
+    // A key is the user at the screen, as a touch is.
+    stage_->NoteInput();
+}
+
+void AppRuntime::HelpKey() {
+    helpKeyPending_ = true;
+    stage_->NoteInput();
 }
 
 void AppRuntime::OpenFaceFile(std::filesystem::path file) {

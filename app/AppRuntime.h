@@ -76,6 +76,9 @@ public:
     /// window): in the next frame's input phase once the start flow has shown the main window,
     /// so that the editor opens over it and not under the splash.
     void OpenFaceFile(std::filesystem::path file);
+    /// The help key (F1 on the desktop): asks for the help window in the next frame's input
+    /// phase (OpenHelpWnd).
+    void HelpKey();
 
     /// The component of the window drawn on top, or null when none is shown. With a single
     /// component shown (AppConfig::component) that component.
@@ -115,6 +118,7 @@ private:
     bool backKeyPending_ = false;
     std::vector<std::filesystem::path> faceFiles_;
     bool mainWindowShown_ = false;
+    bool helpKeyPending_ = false;
     tk::Ref<tk::Component> shown_;
 };
 

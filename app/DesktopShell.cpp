@@ -140,6 +140,7 @@ bool DesktopShell::Open(const CommandLine& options, std::ostream& err) {
 
     input_ = std::make_unique<WindowInput>(runtime_->Stage());
     input_->onBack = [this] { runtime_->BackKey(); };
+    input_->onHelp = [this] { runtime_->HelpKey(); };
     runtime_->onMultiTouch = [this](bool enabled) { input_->SetMultiTouch(enabled); };
     runtime_->onNeverSleep = [] { SDL_DisableScreenSaver(); };
     SetAppIcon(window_);

@@ -3,6 +3,7 @@
 #include "app/AppRuntime.h"
 #include "app/ScriptParser.h"
 #include "app/ScriptRunner.h"
+#include "engine/Application.h"
 #include "engine/Log.h"
 #include "engine/Random.h"
 #include "engine/RenderTarget.h"
@@ -157,6 +158,22 @@ std::optional<std::string> ReadText(const std::filesystem::path& file, std::ostr
     }
 }
 
+// A headless run has no desktop to show a page or a mail on, and a script must not open the
+// user's browser: for as long as it lives, what the app would open is only written out.
+class UrlsWrittenOut {
+public:
+    explicit UrlsWrittenOut(std::ostream& out) {
+        eng::Application::SetUrlOpener([&out](std::string_view url) {
+            eng::Log(fmt::format("headless: not opening {}", url));
+            out << "open " << url << "\n";
+            return true;
+        });
+    }
+    ~UrlsWrittenOut() { eng::Application::SetUrlOpener({}); }
+    UrlsWrittenOut(const UrlsWrittenOut&) = delete;
+    UrlsWrittenOut& operator=(const UrlsWrittenOut&) = delete;
+};
+
 bool ReportErrors(const ParsedScript& script, const std::string& name, std::ostream& err) {
     if (script.Ok())
         return false;
@@ -223,6 +240,7 @@ HeadlessResult RunHeadlessScript(std::string_view text, const std::string& name,
 
     {
         LogEcho echo(err);
+        const UrlsWrittenOut urls(out);
         // Scripted runs repeat exactly: the same random choices every time.
         eng::Random::InitState(1);
         AppRuntime runtime(config, std::make_unique<eng::ManualClock>());

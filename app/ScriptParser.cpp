@@ -17,7 +17,7 @@ namespace mivo {
 namespace {
 
 constexpr std::array<std::string_view, 3> AdModes{"demo", "instant", "none"};
-constexpr std::array<std::string_view, 2> KeyNames{"Escape", "Back"};
+constexpr std::array<std::string_view, 3> KeyNames{"Escape", "Back", "F1"};
 
 bool Blank(char c) {
     return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f';
@@ -277,8 +277,8 @@ bool ParsePinch(LineParse& p) {
 bool ParseKey(LineParse& p) {
     if (std::find(KeyNames.begin(), KeyNames.end(), p.args[0].text) == KeyNames.end())
         return p.Refuse(fmt::format("one of {}", Joined(KeyNames)), 0);
-    // Both names are the one back key.
-    p.command.name = "Escape";
+    // "Escape" and "Back" are the one back key.
+    p.command.name = p.args[0].text == "F1" ? "F1" : "Escape";
     return true;
 }
 

@@ -5,6 +5,7 @@
 #include "core/MsgResults.h"
 #include "data/PlayerPrefsMgr.h"
 #include "engine/Application.h"
+#include "engine/Display.h"
 #include "engine/KeyValueStore.h"
 #include "engine/PngCodec.h"
 #include "sdk/DemoAdNetwork.h"
@@ -94,6 +95,23 @@ const ResultType* TypeOf(std::string_view name) {
 
 std::string FormatNumber(double value) {
     return fmt::format("{}", value);
+}
+
+// The window shows its picture dimmed while the app asks for a low screen brightness, so a
+// shot shows it dimmed too.
+void DimAsTheWindowDoes(eng::Texture& picture) {
+    const float factor = eng::Display::DimFactor();
+    if (factor >= 1)
+        return;
+    const auto dim = [factor](std::uint8_t channel) {
+        return static_cast<std::uint8_t>(std::lround(static_cast<float>(channel) * factor));
+    };
+    for (eng::Color32& pixel : picture.MutablePixels()) {
+        pixel.r = dim(pixel.r);
+        pixel.g = dim(pixel.g);
+        pixel.b = dim(pixel.b);
+    }
+    picture.Apply();
 }
 
 } // namespace
@@ -232,7 +250,10 @@ std::optional<std::string> ScriptRunner::Execute(const ScriptCommand& command) {
     case ScriptOp::Pinch:
         return Pinch(command.targets[0], command.factor);
     case ScriptOp::Key:
-        runtime.BackKey();
+        if (command.name == "F1")
+            runtime.HelpKey();
+        else
+            runtime.BackKey();
         Frame();
         return std::nullopt;
     case ScriptOp::Shot:
@@ -444,9 +465,10 @@ std::optional<std::string> ScriptRunner::Shot(const std::string& file) {
     // Nothing is drawn before the first frame.
     if (frames_ == 0)
         Frame();
-    const eng::Texture picture = host_.Shot();
+    eng::Texture picture = host_.Shot();
     if (picture.Empty())
         return std::string("nothing has been drawn to take a shot of");
+    DimAsTheWindowDoes(picture);
     if (!eng::PngCodec::WriteFile(path, picture, eng::PngOptions::Small()))
         return fmt::format("cannot write the shot {}", path.string());
     shots_.push_back(path);

@@ -55,8 +55,13 @@ bool WindowInput::Handle(const SDL_Event& event) {
     switch (event.type) {
     case SDL_MOUSEBUTTONDOWN:
         // Touch screens also move the mouse; their fingers arrive as finger events.
-        if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT || mouseDown_)
+        if (event.button.which == SDL_TOUCH_MOUSEID)
             return false;
+        if (event.button.button != SDL_BUTTON_LEFT || mouseDown_) {
+            // Another button is no finger, but the user is at the window.
+            stage_.NoteInput();
+            return false;
+        }
         mousePixels_ = MousePixels(event.button.x, event.button.y);
         if (!multiTouch_ && FingersDown() > 0)
             return false;
@@ -67,8 +72,10 @@ bool WindowInput::Handle(const SDL_Event& event) {
         if (event.motion.which == SDL_TOUCH_MOUSEID)
             return false;
         mousePixels_ = MousePixels(event.motion.x, event.motion.y);
-        if (!mouseDown_)
+        if (!mouseDown_) {
+            stage_.NoteInput();
             return false;
+        }
         stage_.PushTouch(tk::TouchPhase::Move, MouseFinger, mousePixels_);
         return true;
     case SDL_MOUSEBUTTONUP:
@@ -126,11 +133,18 @@ bool WindowInput::Handle(const SDL_Event& event) {
         stage_.PushPinch(mousePixels_, event.mgesture.dDist * PinchPerTrackpadDistance);
         return true;
     case SDL_KEYDOWN:
+        // Any key, held or not, shows that someone is at the window.
+        stage_.NoteInput();
         if (event.key.repeat != 0)
             return false;
         if (event.key.keysym.sym == SDLK_ESCAPE || event.key.keysym.sym == SDLK_AC_BACK) {
             if (onBack)
                 onBack();
+            return true;
+        }
+        if (event.key.keysym.sym == SDLK_F1) {
+            if (onHelp)
+                onHelp();
             return true;
         }
         return false;

@@ -16,7 +16,8 @@ namespace mivo {
 /// Turns the window's SDL events into stage input: the left mouse button is one finger, a
 /// touch screen gives real fingers (up to 5 at once), the wheel scrolls the list under the
 /// cursor, and Ctrl+wheel or a trackpad pinch is the pinch gesture over the element under the
-/// cursor. Escape (and the Android back key) is the back key.
+/// cursor. Escape (and the Android back key) is the back key, F1 opens the help. Any input,
+/// the pointer moving and keys included, tells the stage that the user is there.
 class WindowInput {
 public:
     /// The finger the mouse is.
@@ -47,6 +48,8 @@ public:
 
     /// The back key was pressed.
     std::function<void()> onBack;
+    /// The help key (F1) was pressed.
+    std::function<void()> onHelp;
     /// Whether a touch device is a trackpad (its fingers move the cursor and its pinches are
     /// gestures) rather than a touch screen; SDL's device type by default.
     std::function<bool(SDL_TouchID)> isTrackpad;

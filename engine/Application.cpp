@@ -6,13 +6,17 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
 #include <fmt/format.h>
 #include <fstream>
 #include <optional>
+#include <poll.h>
 #include <pwd.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sstream>
 #include <sys/utsname.h>
@@ -20,6 +24,7 @@
 #include <system_error>
 #include <thread>
 #include <unistd.h>
+#include <vector>
 
 #ifndef MIVO_VERSION
 #define MIVO_VERSION "0.0.0"
@@ -43,6 +48,7 @@ struct AppState {
     std::optional<SteadyTime> probedAt;
     std::optional<std::string> language;
     std::function<bool(std::string_view)> opener;
+    std::function<bool(std::string_view)> handlerCheck;
     bool quitting = false;
 };
 
@@ -189,6 +195,92 @@ bool SpawnOpener(std::string_view url) {
     return true;
 }
 
+// A file descriptor, closed when it goes.
+class Fd {
+public:
+    explicit Fd(int fd) : fd_(fd) {}
+    ~Fd() { Close(); }
+    Fd(const Fd&) = delete;
+    Fd& operator=(const Fd&) = delete;
+    int Get() const { return fd_; }
+    void Close() {
+        if (fd_ >= 0)
+            close(fd_);
+        fd_ = -1;
+    }
+
+private:
+    int fd_;
+};
+
+// Reads `fd` to its end; false when `deadline` comes first.
+bool ReadToEnd(int fd, std::chrono::steady_clock::time_point deadline, std::string& text) {
+    char buffer[512];
+    while (true) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0)
+            return false;
+        pollfd readable{fd, POLLIN, 0};
+        const int ready = poll(&readable, 1, static_cast<int>(left.count()));
+        if (ready < 0 && errno == EINTR)
+            continue;
+        if (ready <= 0)
+            return false;
+        const ssize_t n = read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return true;
+        text.append(buffer, static_cast<std::size_t>(n));
+    }
+}
+
+// What a program (started without a shell) writes on its standard output, read for at most
+// `limit`; nullopt when it cannot be started, fails, or does not finish in time (it is stopped
+// then).
+std::optional<std::string> ProgramOutput(std::vector<std::string> argv, std::chrono::milliseconds limit) {
+    int ends[2] = {-1, -1};
+    if (pipe2(ends, O_CLOEXEC) != 0)
+        return std::nullopt;
+    Fd readEnd(ends[0]);
+    Fd writeEnd(ends[1]);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, writeEnd.Get(), STDOUT_FILENO);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    std::vector<char*> args;
+    args.reserve(argv.size() + 1);
+    for (std::string& arg : argv)
+        args.push_back(arg.data());
+    args.push_back(nullptr);
+    pid_t pid = 0;
+    const int rc = posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    writeEnd.Close();
+    if (rc != 0)
+        return std::nullopt;
+    std::string text;
+    const bool finished = ReadToEnd(readEnd.Get(), std::chrono::steady_clock::now() + limit, text);
+    if (!finished)
+        kill(pid, SIGKILL);
+    int status = 0;
+    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    if (!finished || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return std::nullopt;
+    return text;
+}
+
+bool DesktopHasSchemeHandler(std::string_view scheme) {
+    if (scheme == "http" || scheme == "https" || scheme == "file")
+        return true;
+    const auto handler = ProgramOutput(
+        {"xdg-mime", "query", "default", "x-scheme-handler/" + std::string(scheme)}, std::chrono::seconds(2));
+    return handler && std::any_of(handler->begin(), handler->end(),
+                                  [](char c) { return !std::isspace(static_cast<unsigned char>(c)); });
+}
+
 } // namespace
 
 const std::filesystem::path& Application::DataPath() {
@@ -333,6 +425,20 @@ void Application::SetUrlOpener(std::function<bool(std::string_view)> opener) {
 
 std::string Application::FileUrl(const std::filesystem::path& path) {
     return "file://" + PercentEncode(std::filesystem::absolute(path).string(), "/");
+}
+
+bool Application::HasUrlHandler(std::string_view url) {
+    if (!IsOpenableUrl(url))
+        return false;
+    std::string scheme(url.substr(0, url.find(':')));
+    std::transform(scheme.begin(), scheme.end(), scheme.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    const AppState& s = State();
+    return s.handlerCheck ? s.handlerCheck(scheme) : DesktopHasSchemeHandler(scheme);
+}
+
+void Application::SetUrlHandlerCheck(std::function<bool(std::string_view scheme)> check) {
+    State().handlerCheck = std::move(check);
 }
 
 void Application::Quit() {

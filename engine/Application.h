@@ -63,6 +63,14 @@ public:
     /// The file:// address of a path (made absolute): every byte but the unreserved ones and
     /// "/" percent-encoded, so blanks, "#", "?" and "%" in folder names survive the trip.
     static std::string FileUrl(const std::filesystem::path& path);
+    /// Whether the desktop has an application that opens the URL: web pages and files always
+    /// have one (the opener falls back to a browser), other schemes ("mailto") only when
+    /// `xdg-mime query default x-scheme-handler/<scheme>` names one. A URL that OpenURL would
+    /// refuse has none. Tests replace the check.
+    static bool HasUrlHandler(std::string_view url);
+    /// Replaces the check of HasUrlHandler, which then asks it about the URL's scheme ("mailto");
+    /// an empty function restores the desktop's.
+    static void SetUrlHandlerCheck(std::function<bool(std::string_view scheme)> check);
     /// Asks the player to stop after this frame.
     static void Quit();
     /// True once Quit was called for the running player.

@@ -255,7 +255,14 @@ void DesktopUtils::SendEmail(const std::string& email, const std::string& title,
         eng::LogError("mail: no address to write to; " + error);
         return;
     }
-    eng::Application::OpenURL(MailtoUrl(email, title, content));
+    const std::string url = MailtoUrl(email, title, content);
+    if (!eng::Application::HasUrlHandler(url)) {
+        // What the phone would say in a toast: the user learns why nothing opens.
+        eng::LogWarning("mail: no mail application is set up on this desktop");
+        Msg::ShowNotice(error);
+        return;
+    }
+    eng::Application::OpenURL(url);
 }
 
 void DesktopUtils::Fit() {

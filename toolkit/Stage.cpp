@@ -265,6 +265,8 @@ TouchRecord* Stage::FindTouch(std::int64_t finger) {
 
 void Stage::ProcessInput() {
     TreeWalk walk;
+    hadInput_ = inputNoted_ || !pending_.empty() || !wheels_.empty();
+    inputNoted_ = false;
     // Touches queued by listeners wait for the next frame.
     std::vector<RawTouch> batch;
     batch.swap(pending_);

@@ -86,8 +86,14 @@ public:
     /// Queues a whole pinch of `delta` (finger-distance ratio change) over a point in screen
     /// pixels, as a trackpad pinch or Ctrl+wheel gives it; the recognisers there report it.
     void PushPinch(Vec2 pixels, float delta);
+    /// Notes input that reaches no element: a key, or the pointer moving with no button down.
+    /// It counts towards InputThisFrame at the next ProcessInput.
+    void NoteInput() { inputNoted_ = true; }
     /// Processes the queued touches in order (the frame's input phase).
     void ProcessInput();
+    /// True when the last ProcessInput had a touch, a wheel turn, a pinch or noted input to
+    /// handle, or while a finger is down: the user is at the screen in this frame.
+    bool InputThisFrame() const { return hadInput_ || !touches_.empty(); }
     /// Number of fingers down.
     int TouchCount() const { return static_cast<int>(touches_.size()); }
     /// Position of a finger that is down, in stage units.
@@ -158,6 +164,8 @@ private:
     std::string defaultFont_;
     int defaultLayer_ = 5;
     bool dirty_ = true;
+    bool inputNoted_ = false;
+    bool hadInput_ = false;
     double time_ = 0;
     std::vector<RawTouch> pending_;
     std::vector<RawWheel> wheels_;

@@ -9,13 +9,6 @@
 
 namespace mivo {
 
-tk::Element* ExitWindow::Find(std::string_view name) const {
-    if (tk::Element* direct = Child(name))
-        return direct;
-    tk::Component* panel = BtmPanel_.Get();
-    return panel != nullptr ? panel->GetChildByPath(name) : nullptr;
-}
-
 bool ExitWindow::OnOpen() {
     quitting_ = false;
     if (tk::Element* ok = Find("OKBtn"))

@@ -17,7 +17,6 @@ protected:
     bool OnOpen() override;
 
 private:
-    tk::Element* Find(std::string_view name) const;
     void OnOk();
 
     bool quitting_ = false;

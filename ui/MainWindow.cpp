@@ -43,6 +43,8 @@ bool MainWindow::OnOpen() {
         Listen(history->onClick, [this](tk::EventContext&) { OnHistory(); });
         history->SetVisible(true);
     }
+    if (tk::Button* setting = Child<tk::Button>("_SettingBtn"))
+        Listen(setting->onClick, [](tk::EventContext&) { Msg::Send(MsgID::OpenSettingWnd); });
     if (tk::List* list = List_.Get()) {
         list->SetVirtual(true);
         list->SetLooping(true);

@@ -12,7 +12,8 @@ namespace mivo {
 /// The main window: a carousel of sample faces that turns one step about every 3 s, the two
 /// buttons that start a new face as a boy or a girl, and the history of saved faces. On its very
 /// first showing ever it plays the description animation "ShowDesc" and hides the history
-/// button (there is no history yet); later showings hide the description.
+/// button (there is no history yet); later showings hide the description. The gear
+/// "_SettingBtn" opens the settings.
 class MainWindow : public UIBase {
 public:
     /// Store key that remembers the first showing (read and written in the store directly).

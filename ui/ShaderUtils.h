@@ -31,6 +31,10 @@ public:
                          float FlashWidth_, float LoopTime_, float TimeInterval_);
     /// Draws the image the standard way again.
     static void ResetShader(tk::Image* image);
+
+    /// The shine of the buttons that invite a tap (share, rate): a band at 135 degrees, 0.05 of
+    /// the picture wide, one sweep every 3.3 s with 3 s between sweeps.
+    static void SetButtonFlash(tk::Image* image) { SetFlash(image, 135, 0.05f, 3.3f, 3); }
 };
 
 } // namespace mivo

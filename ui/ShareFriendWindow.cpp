@@ -15,8 +15,7 @@ bool ShareFriendWindow::OnOpen() {
     descLab2_ = tk::Ref<tk::Element>(Child("_DescLab2"));
     if (tk::Button* share = shareBtn_.Get()) {
         Listen(share->onClick, [this](tk::EventContext&) { OnShareBtn(); });
-        ShaderUtils::SetFlash(share->GetChild<tk::Image>("bgimg"), ShineAngle, ShineWidth, ShineLoopTime,
-                              ShineInterval);
+        ShaderUtils::SetButtonFlash(share->GetChild<tk::Image>("bgimg"));
     }
     return UIBase::OnOpen();
 }

@@ -17,12 +17,6 @@ public:
     std::string WndName_() const override { return "ShareFriendWnd"; }
     std::uint8_t CanShowAdsBanner_() const override { return 4; }
 
-    /// The shine that sweeps across the share button's picture.
-    static constexpr float ShineAngle = 135;
-    static constexpr float ShineWidth = 0.05f;
-    static constexpr float ShineLoopTime = 3.3f;
-    static constexpr float ShineInterval = 3;
-
     void ChangeLge() override;
 
 protected:

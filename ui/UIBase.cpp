@@ -68,6 +68,27 @@ tk::Element* UIBase::Child(std::string_view path) const {
     return wnd != nullptr ? wnd->GetChildByPath(path) : nullptr;
 }
 
+tk::Element* UIBase::Find(std::string_view path) const {
+    if (tk::Element* direct = Child(path))
+        return direct;
+    tk::Component* panel = BtmPanel_.Get();
+    return panel != nullptr ? panel->GetChildByPath(path) : nullptr;
+}
+
+void UIBase::WireSwitch(tk::Button* button, MsgID status, MsgID set) {
+    if (button == nullptr)
+        return;
+    button->SetMode(tk::ButtonMode::Check);
+    IMsgRst* answer = Msg::Send(status);
+    button->SetSelected(answer != nullptr && answer->B_());
+    // The button has taken its new state by the time its click listeners run.
+    tk::Ref<tk::Button> ref(button);
+    Listen(button->onClick, [ref, set](tk::EventContext&) {
+        if (const tk::Button* b = ref.Get())
+            Msg::Send(set, b->Selected() ? 1 : 0);
+    });
+}
+
 void UIBase::Hide() {
     if (!Exist_())
         return;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/IMgr.h"
+#include "core/MsgID.h"
 #include "engine/Lifetime.h"
 #include "toolkit/Button.h"
 #include "toolkit/Element.h"
@@ -179,6 +180,14 @@ protected:
     /// or null.
     tk::Element* Child(std::string_view path) const;
     template <class T> T* Child(std::string_view path) const { return dynamic_cast<T*>(Child(path)); }
+    /// Makes `button` a switch over a setting: it shows the state the message `status`
+    /// answers (on when it reads true), and a click sends `set` with the new state, 1 on or
+    /// 0 off. Nothing happens for a null button.
+    void WireSwitch(tk::Button* button, MsgID status, MsgID set);
+    /// A descendant of the window by path, or else of its bottom panel: dialogs keep their
+    /// controls on the panel, which scales in and out as one card.
+    tk::Element* Find(std::string_view path) const;
+    template <class T> T* Find(std::string_view path) const { return dynamic_cast<T*>(Find(path)); }
 
     std::unique_ptr<UITransition> Transition_;
     tk::Ref<tk::Button> CoinBtn_;
@@ -200,5 +209,14 @@ private:
     bool closing_ = false;
     eng::Lifetime lifetime_;
 };
+
+/// Opens the window a manager keeps in `wnd`, creating it on the first request; later requests
+/// open the same object again. Returns the window.
+template <class W> W& OpenOwned(std::unique_ptr<W>& wnd) {
+    if (!wnd)
+        wnd = std::make_unique<W>();
+    wnd->Open();
+    return *wnd;
+}
 
 } // namespace mivo

@@ -231,3 +231,31 @@ TEST(Application, TheDesktopOpenerGetsTheUrlAsOneArgumentWithoutAShell) {
     close(reader);
     EXPECT_EQ(received, "1|" + url + "|");
 }
+
+TEST(Application, AMailUrlHasAHandlerOnlyWhenTheDesktopNamesAMailApp) {
+    mivo::test::TempDataDir dir;
+    // A stand-in xdg-mime first on PATH that names a mail app when the file "mail" exists.
+    const auto bin = dir.Root() / "bin";
+    std::filesystem::create_directories(bin);
+    const auto mail = dir.Root() / "mail";
+    {
+        std::ofstream script(bin / "xdg-mime");
+        script << "#!/bin/sh\n[ \"$3\" = x-scheme-handler/mailto ] && [ -e \"" << mail.string()
+               << "\" ] && echo mail-client.desktop\nexit 0\n";
+    }
+    std::filesystem::permissions(bin / "xdg-mime", std::filesystem::perms::owner_all);
+    ScopedEnv env;
+    env.Set("PATH", (bin.string() + ":/usr/bin:/bin").c_str());
+    eng::Application::SetUrlHandlerCheck({});
+
+    EXPECT_FALSE(eng::Application::HasUrlHandler("mailto:help@mivo.example"));
+    std::ofstream(mail) << "";
+    EXPECT_TRUE(eng::Application::HasUrlHandler("MAILTO:help@mivo.example?subject=x"));
+    // Web pages always open (in a browser at worst); what OpenURL refuses never does.
+    EXPECT_TRUE(eng::Application::HasUrlHandler("https://mivo.example/privacy"));
+    EXPECT_FALSE(eng::Application::HasUrlHandler("--help"));
+
+    env.Set("PATH", bin.string().c_str());
+    std::filesystem::remove(bin / "xdg-mime");
+    EXPECT_FALSE(eng::Application::HasUrlHandler("mailto:help@mivo.example")) << "no xdg-mime, no answer";
+}

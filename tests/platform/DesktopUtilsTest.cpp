@@ -53,6 +53,10 @@ protected:
             return true;
         });
         Msg::PopText = [this](tk::Vec2, const std::string& text, float, int) { notices_.push_back(text); };
+        eng::Application::SetUrlHandlerCheck([this](std::string_view scheme) {
+            asked_.emplace_back(scheme);
+            return scheme != "mailto" || hasMailApp_;
+        });
         DesktopUtils::SetClipboardWriter([this](std::string_view text) {
             if (!clipboardWorks_)
                 return false;
@@ -65,6 +69,7 @@ protected:
         DesktopUtils::SetClipboardWriter({});
         DesktopUtils::SetMachineIdFile({});
         eng::Application::SetUrlOpener({});
+        eng::Application::SetUrlHandlerCheck({});
         Msg::PopText = nullptr;
         eng::LogStream::RemoveListener(listener_);
         eng::Display::Reset();
@@ -89,6 +94,8 @@ protected:
     DesktopUtils* utils_ = nullptr;
     std::vector<std::pair<eng::LogKind, std::string>> log_;
     std::vector<std::string> opened_;
+    std::vector<std::string> asked_;
+    bool hasMailApp_ = true;
     std::vector<std::string> clipboard_;
     bool clipboardWorks_ = true;
     bool openerWorks_ = true;
@@ -250,6 +257,15 @@ TEST_F(DesktopUtilsTest, MailAddressesEncodeSubjectAndBody) {
     }
     utils_->SendEmail("help@example.com", "反馈", "body", "no mail app");
     EXPECT_EQ(opened_, std::vector<std::string>{DesktopUtils::MailtoUrl("help@example.com", "反馈", "body")});
+    EXPECT_EQ(asked_, std::vector<std::string>{"mailto"});
+}
+
+TEST_F(DesktopUtilsTest, WithoutAMailAppTheMailIsNotOpenedAndTheGivenMessageIsShown) {
+    hasMailApp_ = false;
+    utils_->SendEmail("help@example.com", "Feedback", "body", "There is no mail app on your phone");
+    EXPECT_TRUE(opened_.empty());
+    EXPECT_EQ(notices_, std::vector<std::string>{"There is no mail app on your phone"});
+    EXPECT_TRUE(Logged(eng::LogKind::Warning, "no mail application"));
 }
 
 TEST_F(DesktopUtilsTest, StorePageComesFromTheSettings) {

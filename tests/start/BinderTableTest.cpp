@@ -36,9 +36,8 @@ struct Binders {
 };
 
 // The face module is a game module: it answers Pause and Play as GameCoreBase does. TaskMgr
-// is not among the managers created, so its identifiers have no handler. Pending rows wait for
-// the managers that bind nothing yet: achievements, stop, settings, rating, pause, coin
-// flights, coins and shop, auto-open, leaderboards, log upload and analytics.
+// is not among the managers created, so its identifiers have no handler. Every manager of
+// the table binds its identifiers now, so no row is pending.
 const Binders Table[] = {
     {MsgID::CompleteTask, {}},
     {MsgID::OpenTaskWnd, {}},
@@ -47,17 +46,17 @@ const Binders Table[] = {
     {MsgID::ChengjiuTip, {}},
     {MsgID::ShowScoreTip, {"ChengjiuMgr"}, Row::Built},
     {MsgID::OpenLoadingWnd, {"SplashLogic"}},
-    {MsgID::OpenStopWnd, {"StopMgr"}, Row::Pending},
-    {MsgID::OpenSettingWnd, {"SettingMgr"}, Row::Pending},
-    {MsgID::OpenLanguageWnd, {"SettingMgr"}, Row::Pending},
-    {MsgID::OpenHelpWnd, {"SettingMgr"}, Row::Pending},
-    {MsgID::SendEmail, {"SettingMgr"}, Row::Pending},
-    {MsgID::OpenPrivacyURL, {"SettingMgr"}, Row::Pending},
+    {MsgID::OpenStopWnd, {"StopMgr"}},
+    {MsgID::OpenSettingWnd, {"SettingMgr"}},
+    {MsgID::OpenLanguageWnd, {"SettingMgr"}},
+    {MsgID::OpenHelpWnd, {"SettingMgr"}},
+    {MsgID::SendEmail, {"SettingMgr"}},
+    {MsgID::OpenPrivacyURL, {"SettingMgr"}},
     {MsgID::ChangeLge, {"UIRoot"}},
-    {MsgID::OpenGoodWnd, {"GoodMgr"}, Row::Pending},
-    {MsgID::SendGood, {"GoodMgr"}, Row::Pending},
-    {MsgID::CanReview, {"GoodMgr"}, Row::Pending},
-    {MsgID::OpenPauseWnd, {"PauseMgr"}, Row::Pending},
+    {MsgID::OpenGoodWnd, {"GoodMgr"}},
+    {MsgID::SendGood, {"GoodMgr"}},
+    {MsgID::CanReview, {"GoodMgr"}},
+    {MsgID::OpenPauseWnd, {"PauseMgr"}},
     {MsgID::PlayBeizer, {"BeizerMgr"}, Row::Built},
     {MsgID::PlayLoopBeizer, {"BeizerMgr"}, Row::Built},
     {MsgID::AdsPos, {"AdsCtrl"}},
@@ -77,7 +76,7 @@ const Binders Table[] = {
     {MsgID::UseCoin, {"ShopMgr"}, Row::Built},
     {MsgID::InCome, {"ShopMgr"}, Row::Built},
     {MsgID::RefashCoin, {"UIRoot"}},
-    {MsgID::OpenSocialWindow, {"GoodMgr"}, Row::Pending},
+    {MsgID::OpenSocialWindow, {"GoodMgr"}},
     {MsgID::OpenFreeCoins, {"ShopMgr"}, Row::Built},
     {MsgID::OpenFreeGift, {"ShopMgr"}, Row::Built},
     {MsgID::OpenShowCoin, {"ShopMgr"}, Row::Built},
@@ -89,7 +88,7 @@ const Binders Table[] = {
     {MsgID::VibratorStatus, {"VibratorMgr"}},
     {MsgID::OnShare, {"ShareMgr"}},
     {MsgID::OpenShareFriend, {"ShareMgr"}},
-    {MsgID::AutoOpenWnd, {"AutoMgr"}, Row::Pending},
+    {MsgID::AutoOpenWnd, {"AutoMgr"}},
     {MsgID::Pause, {"EvenListent"}},
     {MsgID::Play, {"EvenListent"}},
     {MsgID::OpenPhb, {"PhbMrg"}, Row::Built},

@@ -13,6 +13,7 @@
 #include "tests/support/ScopedOverride.h"
 #include "tests/support/SteppedEngine.h"
 #include "tests/support/TouchSimulator.h"
+#include "tests/ui/WindowTestSupport.h"
 #include "toolkit/Button.h"
 #include "toolkit/Component.h"
 #include "toolkit/Image.h"
@@ -159,16 +160,10 @@ TEST_F(ShareMgrTest, TheShareButtonShinesOnDevicesAboveSystemVersion23) {
         ShareFriendWindow* wnd = share.Wnd_();
         auto* picture = wnd->Wnd_()->GetChildByPath<tk::Image>("_ShareBtn/bgimg");
         ASSERT_NE(picture, nullptr);
-        if (version <= 23) {
+        if (version <= 23)
             EXPECT_EQ(picture->GetMaterial(), nullptr);
-        } else {
-            ASSERT_NE(picture->GetMaterial(), nullptr);
-            EXPECT_EQ(picture->GetMaterial()->Shader(), tk::Material::FlashShader);
-            EXPECT_EQ(picture->GetMaterial()->GetInt("_Angle"), 135);
-            EXPECT_FLOAT_EQ(picture->GetMaterial()->GetFloat("_Width"), 0.05f);
-            EXPECT_FLOAT_EQ(picture->GetMaterial()->GetFloat("_LoopTime"), 3.3f);
-            EXPECT_EQ(picture->GetMaterial()->GetInt("_Interval"), 3);
-        }
+        else
+            EXPECT_TRUE(test::HasButtonShine(picture));
         wnd->Close();
         Frames(30);
     }

@@ -15,6 +15,8 @@
 #include "tests/support/SteppedEngine.h"
 #include "tests/support/TouchSimulator.h"
 #include "toolkit/Component.h"
+#include "toolkit/Image.h"
+#include "toolkit/Material.h"
 #include "toolkit/Packages.h"
 #include "toolkit/Stage.h"
 #include "ui/UIBase.h"
@@ -207,5 +209,19 @@ private:
     // Notices show the current language's texts through the lookup that start-up installs.
     const ScopedOverride<Msg::LocaliseHook> localise_{Msg::Localise, LocalisedTextOrKey};
 };
+
+/// Whether an image carries the shine of the buttons that invite a tap (ShaderUtils::SetButtonFlash).
+inline ::testing::AssertionResult HasButtonShine(const tk::Image* image) {
+    const tk::Material* material = image != nullptr ? image->GetMaterial().get() : nullptr;
+    if (material == nullptr || material->Shader() != tk::Material::FlashShader)
+        return ::testing::AssertionFailure() << "the image has no flash material";
+    if (material->GetInt("_Angle") != 135 || material->GetFloat("_Width") != 0.05f ||
+        material->GetFloat("_LoopTime") != 3.3f || material->GetInt("_Interval") != 3)
+        return ::testing::AssertionFailure()
+               << "the flash is " << material->GetInt("_Angle") << " degrees, "
+               << material->GetFloat("_Width") << " wide, " << material->GetFloat("_LoopTime")
+               << " s a sweep, " << material->GetInt("_Interval") << " s between sweeps";
+    return ::testing::AssertionSuccess();
+}
 
 } // namespace mivo::test

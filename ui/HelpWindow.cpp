@@ -1,0 +1,9 @@
+#include "ui/HelpWindow.h"
+
+namespace mivo {
+
+void HelpWindow::ChangeLge() {
+    SetTitle("帮助");
+}
+
+} // namespace mivo
