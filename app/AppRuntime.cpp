@@ -129,6 +129,9 @@ AppRuntime::AppRuntime(AppConfig config, std::unique_ptr<eng::Clock> clock) : co
         for (const KeyChord& chord : std::exchange(keysPending_, {}))
             player_->GetScene().SendCall("main", "KeyDown", chord.ToString());
     });
+    player_->AddStep(eng::FramePhase::Input, [this] { SendFaceFiles(); });
+    if (!config_.faceFile.empty())
+        OpenFaceFile(config_.faceFile);
 
     InstallHooks();
     InstallTextLocaliser();
@@ -259,6 +262,23 @@ void AppRuntime::Key(const KeyChord& chord) {
         return HelpKey();
     keysPending_.push_back(chord);
     stage_->NoteInput();
+}
+
+void AppRuntime::OpenFaceFile(std::filesystem::path file) {
+    faceFiles_.push_back(std::move(file));
+}
+
+void AppRuntime::SendFaceFiles() {
+    if (faceFiles_.empty())
+        return;
+    if (!mainWindowShown_) {
+        const tk::Component* top = TopWindow();
+        mainWindowShown_ = top != nullptr && top->Name() == "MainWnd";
+        if (!mainWindowShown_)
+            return;
+    }
+    for (const std::filesystem::path& file : std::exchange(faceFiles_, {}))
+        Msg::Send(MsgID::OpenFaceFile, file.string());
 }
 
 tk::Component* AppRuntime::TopWindow() const {

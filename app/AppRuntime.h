@@ -38,6 +38,8 @@ struct AppConfig {
     eng::AudioOutput audio = eng::AudioOutput::Automatic;
     /// "Package/Component": show that one component instead of starting the app.
     std::string component;
+    /// A face file to open in the editor once the app has started; empty for none.
+    std::filesystem::path faceFile;
 };
 
 /// The app wired together: the frame loop, the UI stage with its two cameras and renderer, the
@@ -72,6 +74,10 @@ public:
     /// The back key (Escape on the desktop): delivered in the next frame's input phase as the
     /// named call "BackKey" to the components of "main".
     void BackKey();
+    /// Opens a face file in the editor (a file given on the command line or dropped on the
+    /// window): in the next frame's input phase once the start flow has shown the main window,
+    /// so that the editor opens over it and not under the splash.
+    void OpenFaceFile(std::filesystem::path file);
     /// The help key (F1 on the desktop): asks for the help window in the next frame's input
     /// phase (OpenHelpWnd).
     void HelpKey();
@@ -103,6 +109,7 @@ public:
 
 private:
     void InstallHooks();
+    void SendFaceFiles();
     bool ShowComponent();
 
     AppConfig config_;
@@ -118,6 +125,8 @@ private:
     eng::Connection keyStep_;
     bool started_ = false;
     bool backKeyPending_ = false;
+    std::vector<std::filesystem::path> faceFiles_;
+    bool mainWindowShown_ = false;
     bool helpKeyPending_ = false;
     std::vector<KeyChord> keysPending_;
     tk::Ref<tk::Component> shown_;

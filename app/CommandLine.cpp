@@ -19,11 +19,12 @@ constexpr ExitStatusHelp ExitStatuses[] = {
 };
 
 constexpr const char* Summary =
-    "Mivo: a cartoon-face maker. Opens its window, or plays a script without one.";
+    "Mivo: a cartoon-face maker. Opens its window (with a face file in the editor when one is given), or "
+    "plays a script without one.";
 
 // What the options write into before the values are checked.
 struct OptionValues {
-    std::string size, script, shots, data, album, settings;
+    std::string size, script, shots, data, album, settings, faceFile;
 };
 
 // The options, once: parsing, --help and the manual page all read them from here.
@@ -54,6 +55,10 @@ void DefineOptions(CLI::App& app, CommandLine& o, OptionValues& v) {
     app.add_option("--component", o.component,
                    "show one component of a UI package (Package/Component) instead of starting the app")
         ->option_text("PKG/NAME");
+    // The name says what the value is, so the help shows no type after it.
+    app.add_option("FILE", v.faceFile, "a face file (NAME.mivo.json) to open in the editor")
+        ->check(CLI::ExistingFile)
+        ->option_text(" ");
     std::string footer = "Exit status:";
     for (const ExitStatusHelp& status : ExitStatuses)
         footer += fmt::format("\n  {}  {}", status.status, status.meaning);
@@ -73,6 +78,8 @@ CommandLineHelp DescribeCommandLine() {
         OptionHelp& entry = help.options.emplace_back();
         entry.names = option->get_name(false, true);
         entry.value = option->get_option_text();
+        if (entry.value.find_first_not_of(' ') == std::string::npos)
+            entry.value.clear();
         entry.description = option->get_description();
     }
     return help;
@@ -128,6 +135,7 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv, std::ostre
     o.dataDir = v.data;
     o.albumDir = v.album;
     o.settingsFile = v.settings;
+    o.faceFile = v.faceFile;
     return parsed;
 }
 

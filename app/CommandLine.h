@@ -25,6 +25,8 @@ struct CommandLine {
     std::string ads;
     /// "Package/Component": show that one component instead of starting the app.
     std::string component;
+    /// A face file to open in the editor once the app has started; empty for none.
+    std::filesystem::path faceFile;
 };
 
 /// Exit statuses of mivo.

@@ -13,6 +13,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <fmt/format.h>
+#include <memory>
 #include <vector>
 
 namespace mivo {
@@ -128,6 +129,7 @@ bool DesktopShell::Open(const CommandLine& options, std::ostream& err) {
     config.settingsFile = options.settingsFile;
     config.ads = options.ads;
     config.component = options.component;
+    config.faceFile = options.faceFile;
     config.audio = eng::AudioOutput::Automatic;
     std::unique_ptr<eng::Clock> clock;
     if (!options.script.empty())
@@ -222,6 +224,13 @@ void DesktopShell::PumpEvents() {
 void DesktopShell::HandleEvent(const SDL_Event& event) {
     eng::Player& player = runtime_->Player();
     switch (event.type) {
+    case SDL_DROPFILE: {
+        // The file's name is the event's to free; a dropped face file opens in the editor.
+        const std::unique_ptr<char, decltype(&SDL_free)> file(event.drop.file, &SDL_free);
+        if (file != nullptr)
+            runtime_->OpenFaceFile(file.get());
+        break;
+    }
     case SDL_QUIT:
         closed_ = true;
         return;

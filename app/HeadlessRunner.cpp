@@ -201,6 +201,7 @@ HeadlessResult RunHeadlessScript(std::string_view text, const std::string& name,
     config.settingsFile = options.settingsFile;
     config.ads = options.ads;
     config.component = options.component;
+    config.faceFile = options.faceFile;
     config.audio = eng::AudioOutput::Silent;
 
     // A script never writes into the user's real data folder or album unless told to.

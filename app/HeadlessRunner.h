@@ -28,6 +28,8 @@ struct HeadlessOptions {
     std::string ads;
     /// "Package/Component": the script plays against that one component instead of the app.
     std::string component;
+    /// A face file to open in the editor once the app has started; empty for none.
+    std::filesystem::path faceFile;
 };
 
 /// What a headless run did.

@@ -33,6 +33,8 @@ constexpr std::string_view Description =
 .PP
 Mivo runs in a portrait window that remembers its size and place. The mouse is one finger and a touch screen gives real fingers; the wheel scrolls the list under the cursor; Ctrl+wheel or a trackpad pinch scales the part under the cursor; Escape is the back key.
 .PP
+Given a face file (docs/face-format.md; the save window's "Export face file" writes one as face-NUMBER.mivo.json beside the exported pictures), mivo opens it in the editor as a new face; dropping a face file on the window does the same. A file that is not a face is refused with a notice naming the field at fault, and the face being edited stays as it was.
+.PP
 With --headless --script FILE the very same app runs without a window on a stepped clock, driven by a script, and writes what it shows to PNG files.)";
 
 constexpr std::string_view Scripts =
@@ -43,7 +45,7 @@ constexpr std::string_view Files = R"(.TP
 The data folder (default ~/.local/share/mivo, or --data-dir): the store prefs.sqlite3 with the settings, the saved faces and the window's place; the thumbnails of saved faces; share.png; analytics.jsonl; the log mivo.log. Headless runs use a fresh temporary folder unless --data-dir is given.
 .TP
 .I Mivo/
-Exported pictures, in the Pictures folder (XDG_PICTURES_DIR), or --album-dir.
+Exported pictures and face files, in the Pictures folder (XDG_PICTURES_DIR), or --album-dir.
 .TP
 .I share/mivo
 The read-only assets (tables, locale files, UI packages, sounds, settings.json), beside the program's folder: ../share/mivo from where mivo is installed.)";
@@ -95,7 +97,7 @@ std::string ManualPage(const CommandLineHelp& help) {
     out << fmt::format(".TH MIVO 1 \"\" \"Mivo {}\" \"User Commands\"\n", eng::Application::Version());
     out << ".SH NAME\nmivo \\- make cartoon faces layer by layer\n";
     out << ".SH SYNOPSIS\n"
-        << ".B mivo\n[\\fIOPTION\\fR]...\n.br\n"
+        << ".B mivo\n[\\fIOPTION\\fR]... [\\fIFILE\\fR]\n.br\n"
         << ".B mivo \\-\\-headless \\-\\-script\n\\fIFILE\\fR [\\fIOPTION\\fR]...\n";
     out << ".SH DESCRIPTION\n" << RoffProse(Description);
     out << ".SH OPTIONS\n";

@@ -26,6 +26,7 @@ int main(int argc, char** argv) {
         headless.settingsFile = options.settingsFile;
         headless.ads = options.ads;
         headless.component = options.component;
+        headless.faceFile = options.faceFile;
         return mivo::RunHeadlessFile(options.script, headless, std::cout, std::cerr).exitCode;
     } catch (const std::exception& e) {
         std::cerr << "mivo: " << e.what() << "\n";

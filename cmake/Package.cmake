@@ -21,7 +21,8 @@ It speaks 13 languages and runs headless from scripts as well.")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # Fonts are no library that dpkg-shlibdeps could find: the UI font, CJK and Arabic fallbacks.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-dosis, fonts-noto-cjk, fonts-noto-core")
-# Opening links and the folder of a shared picture goes through the desktop's handler.
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xdg-utils")
+# Opening links and the folder of a shared picture goes through the desktop's handler; the
+# desktop knows face files once shared-mime-info's trigger has read their MIME type.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xdg-utils, shared-mime-info")
 
 include(CPack)

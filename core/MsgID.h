@@ -93,6 +93,8 @@ enum class MsgID : std::uint16_t {
     SavePinlo = 250,
     OpenHistory = 251,
     ClosePinlo = 252,
+    /// The app's own, beyond the framework's set: opens a face file (its path) in the editor.
+    OpenFaceFile = 300,
 };
 
 /// The raw 16-bit value of an identifier.

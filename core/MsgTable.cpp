@@ -278,6 +278,7 @@ constexpr auto Entries = std::to_array<MsgEntry>({
     {MsgID::SavePinlo, "SavePinlo", R::MsgNil},
     {MsgID::OpenHistory, "OpenHistory", R::MsgNil},
     {MsgID::ClosePinlo, "ClosePinlo", R::MsgNil},
+    {MsgID::OpenFaceFile, "OpenFaceFile", R::MsgString},
 });
 
 static_assert(std::is_sorted(Entries.begin(), Entries.end(),

@@ -18,6 +18,13 @@ std::string LocalisedTextOrKey(std::string_view key) {
     return MutilLge::GetValue(key).value_or(std::string(key));
 }
 
+std::string LeftToRight(std::string_view text) {
+    std::string isolated = "\u2066";
+    isolated += text;
+    isolated += "\u2069";
+    return isolated;
+}
+
 std::string LocalisedFormatArgs(std::string_view key, std::span<const std::string> args) {
     if (key.empty())
         return {};

@@ -39,6 +39,10 @@ template <class... Args> std::string LocalisedFormat(std::string_view key, const
     return LocalisedFormatArgs(key, texts);
 }
 
+// Text from outside (a path, a file's field) isolated as left-to-right, so that shown amid
+// right-to-left text its slashes and dots keep their places.
+std::string LeftToRight(std::string_view text);
+
 // Sets an element's text to the current language's text for value (text fields, button titles,
 // labels). An empty value sets the empty text without a lookup. A null element is ignored, so
 // optional children need no check.

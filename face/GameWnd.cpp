@@ -147,6 +147,15 @@ void GameWnd::ForgetLayers() {
     FaceDic_.clear();
 }
 
+void GameWnd::ShowCurrentFace() {
+    if (!Exist_() || !DrawImg_ || !List_ || !OtherList_)
+        return;
+    InitDic();
+    DefaultSelect();
+    SetBackForwardModel();
+    SetSize();
+}
+
 void GameWnd::InitDic() {
     ForgetLayers();
     tk::Component* area = DrawImg_.Get();

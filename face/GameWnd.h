@@ -61,6 +61,9 @@ public:
     /// move and plus and minus scale the active layer's part, Tab and Shift+Tab change the tab,
     /// R makes a random face. The history and save keys tap their buttons.
     bool OnKey(const KeyChord& chord) override;
+    /// Shows GameParams::CurSaveInfo_ anew, from the first tab and with an empty history, as
+    /// opening the window does: for a face that replaces the one being edited.
+    void ShowCurrentFace();
 
     void InitCtrlBtn();
     void InitDic();

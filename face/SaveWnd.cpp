@@ -4,11 +4,13 @@
 #include "core/Msg.h"
 #include "data/LocalisedText.h"
 #include "data/PlayerPrefsMgr.h"
+#include "data/TimeUtils.h"
 #include "engine/Application.h"
 #include "engine/Log.h"
 #include "engine/PartFile.h"
 #include "engine/PngCodec.h"
 #include "face/Capture.h"
+#include "face/FaceFile.h"
 #include "face/GameParams.h"
 #include "face/SaveSuccessWnd.h"
 #include "platform/ISDKUtils.h"
@@ -105,6 +107,7 @@ bool SaveWnd::OnOpen() {
     exportBtn_ = tk::Ref<tk::Button>(Child<tk::Button>("_Bottom/_ExportBtn"));
     shareBtn_ = tk::Ref<tk::Button>(Child<tk::Button>("_Bottom/_ShareBtn"));
     removeWaterMarkBtn_ = tk::Ref<tk::Button>(Child<tk::Button>("_Bottom/_RemoveWaterMarkBtn"));
+    faceFileBtn_ = tk::Ref<tk::Button>(Child<tk::Button>("_FaceFileBtn"));
     descLab_ = tk::Ref<tk::Element>(Child("_Bottom/_DescLab"));
     title_ = tk::Ref<tk::Element>(Child("title"));
 
@@ -117,6 +120,7 @@ bool SaveWnd::OnOpen() {
     route(homeBtn_.Get(), &SaveWnd::OnHome);
     route(exportBtn_.Get(), &SaveWnd::OnExport);
     route(shareBtn_.Get(), &SaveWnd::OnShare);
+    route(faceFileBtn_.Get(), &SaveWnd::OnExportFaceFile);
 
     if (tk::Component* root = saveRoot_.Get()) {
         // A square as large as half the screen's height allows, never wider than the screen.
@@ -233,6 +237,7 @@ void SaveWnd::ChangeLge() {
     MText_(exportBtn_.Get(), "导出到相册");
     MText_(shareBtn_.Get(), "分享给...");
     MText_(title_.Get(), "保存[大]");
+    MText_(faceFileBtn_.Get(), "导出脸部文件");
     ShowMarkState();
 }
 
@@ -286,6 +291,34 @@ void SaveWnd::OnExport() {
 void SaveWnd::OnShare() {
     isSaveShare_ = true;
     SaveImg();
+}
+
+std::filesystem::path SaveWnd::FaceFilePath(const SaveInfo& face) {
+    // A damaged creation time names no thumbnail either; the time of the export stands in.
+    const auto number = face.ThumbnailNumber();
+    const auto now = static_cast<std::int64_t>(std::trunc(TimeUtils::GetTimeStamp()));
+    const std::string stem = "face-" + std::to_string(number ? *number : now);
+    return eng::Application::AlbumPath() / (stem + std::string(FaceFile::Extension));
+}
+
+void SaveWnd::OnExportFaceFile() {
+    const std::shared_ptr<SaveInfo> face = GameParams::CurSaveInfo_;
+    if (!face) {
+        eng::LogError("导出脸部文件失败：没有正在编辑的脸");
+        return;
+    }
+    const std::filesystem::path file = FaceFilePath(*face);
+    const std::string text = FaceFile::ToText(*face);
+    std::error_code ec;
+    std::filesystem::create_directories(file.parent_path(), ec);
+    const std::span bytes(reinterpret_cast<const std::uint8_t*>(text.data()), text.size());
+    if (ec || !WriteWholeFile(file, bytes)) {
+        eng::LogError("导出脸部文件失败：无法写入 " + file.string());
+        Msg::ShowNotice(LocalisedText("无法保存脸部文件"));
+        return;
+    }
+    eng::Log("face file: saved " + file.string());
+    Msg::ShowNotice(LocalisedFormat("脸部文件在 {0}", LeftToRight(file.string())));
 }
 
 bool SaveWnd::OnUpdate(int tick) {

@@ -11,6 +11,7 @@
 
 #include <array>
 #include <cstdint>
+#include <filesystem>
 #include <future>
 #include <memory>
 #include <string>
@@ -23,6 +24,7 @@ class Controller;
 namespace mivo {
 
 class SaveSuccessWnd;
+struct SaveInfo;
 
 /// The face just saved, framed and watermarked, with what can be done with it: export to the
 /// photo album, share, remove the watermark for a rewarded video, back to the editor, home.
@@ -35,6 +37,10 @@ class SaveSuccessWnd;
 /// chosen on the chips above the buttons (512, 1024 or 2048 pixels; transparent or not; PNG or
 /// SVG), with the watermark until a rewarded video removes it. The picture is drawn on a worker
 /// thread while the frame goes on, and the per-tick update hands it to the album.
+///
+/// "Export face file" writes the face itself, as a face file (face/FaceFile.h), into the album
+/// folder beside the pictures: one file per face, named by its creation time, so that exporting
+/// a face again brings its file up to date.
 class SaveWnd : public UIBase {
 public:
     /// The sizes the window offers, pixels, and the one it starts with.
@@ -58,6 +64,10 @@ public:
     void OnHome();
     void OnExport();
     void OnShare();
+    void OnExportFaceFile();
+
+    /// Where the face file of a face goes.
+    static std::filesystem::path FaceFilePath(const SaveInfo& face);
 
     /// Side of the framed picture for a screen of `width` x `height` UI units.
     static float FrameSide(float width, float height);
@@ -106,6 +116,7 @@ private:
     tk::Ref<tk::Button> exportBtn_;
     tk::Ref<tk::Button> shareBtn_;
     tk::Ref<tk::Button> removeWaterMarkBtn_;
+    tk::Ref<tk::Button> faceFileBtn_;
     tk::Ref<tk::Element> descLab_;
     tk::Ref<tk::Element> title_;
     std::array<tk::Ref<tk::Button>, ExportSizes.size()> sizeBtns_;

@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
-# check-install.sh BUILD_DIR APP_ID VERSION SCRIPT
+# check-install.sh BUILD_DIR APP_ID VERSION SCRIPT FACE_MIME_TYPE
 # Installs a build tree into a temporary folder as a package would (DESTDIR, prefix /usr),
-# validates the launcher entry, the metainfo and the manual page, plays SCRIPT with the
+# validates the launcher entry, the metainfo, the face files' MIME type and the manual page,
+# plays SCRIPT with the
 # installed program from a folder outside the source tree with MIVO_ASSETS unset, and
 # uninstalls again, leaving no file behind.
 set -euo pipefail
-build=$1 appid=$2 version=$3 script=$4
+build=$1 appid=$2 version=$3 script=$4 facetype=$5
 uninstall="$(cd "$(dirname "$0")/.." && pwd)/cmake/Uninstall.cmake"
 
 root=$(mktemp -d "${TMPDIR:-/tmp}/mivo-install-XXXXXX")
@@ -24,7 +25,7 @@ manifest="$build/install_manifest_Unspecified.txt"
 DESTDIR="$stage" cmake --install "$build" --prefix /usr --component Unspecified > "$root/install.log" ||
     fail "the install failed: $(cat "$root/install.log")"
 
-for tool in desktop-file-validate appstreamcli groff; do
+for tool in desktop-file-validate appstreamcli groff update-mime-database; do
     command -v "$tool" > /dev/null || fail "$tool is missing; scripts/bootstrap.sh installs it"
 done
 desktop-file-validate "$prefix/share/applications/$appid.desktop" ||
@@ -33,6 +34,18 @@ appstreamcli validate --no-net --explain "$prefix/share/metainfo/$appid.metainfo
     fail "the metainfo does not validate"
 grep -q "<release version=\"$version\"" "$prefix/share/metainfo/$appid.metainfo.xml" ||
     fail "the metainfo has no release notes for version $version"
+
+# The MIME type: the launcher entry opens it, and the shared MIME database, built from the
+# installed package file in a folder of its own, knows its ending and its parent.
+grep -qx "MimeType=$facetype;" "$prefix/share/applications/$appid.desktop" ||
+    fail "the launcher entry does not open $facetype"
+mime="$root/mime"
+mkdir -p "$mime/packages"
+cp "$prefix/share/mime/packages/$appid.xml" "$mime/packages/" || fail "no MIME type at share/mime/packages"
+mime_log=$(XDG_DATA_DIRS="$root" update-mime-database "$mime" 2>&1) || fail "the MIME type does not build: $mime_log"
+[ -z "$mime_log" ] || fail "the MIME type has problems: $mime_log"
+grep -qx "50:$facetype:\*.mivo.json" "$mime/globs2" || fail "the MIME type does not match *.mivo.json"
+grep -qx "$facetype application/json" "$mime/subclasses" || fail "the MIME type is not a kind of JSON"
 
 for size in 16 22 24 32 48 64 128 256 512; do
     icon="$prefix/share/icons/hicolor/${size}x${size}/apps/$appid.png"

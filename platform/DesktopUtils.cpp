@@ -184,11 +184,7 @@ bool RunClipboardTool(const std::vector<std::string>& argv, std::string_view tex
 
 // What the user learns of a share: where the picture is, and what could not be done for them.
 std::string ShareNotice(const std::filesystem::path& picture, bool opened, bool copied) {
-    // The path is isolated as left-to-right text, so that in Arabic its slashes stay in place.
-    std::string path = "\u2066";
-    path += picture.string();
-    path += "\u2069";
-    std::string text = LocalisedFormat("分享的图片在 {0}", path);
+    std::string text = LocalisedFormat("分享的图片在 {0}", LeftToRight(picture.string()));
     if (copied) {
         text += '\n';
         text += LocalisedText("路径已复制");

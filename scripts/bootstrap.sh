@@ -12,7 +12,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dosis fonts-noto-cjk fonts-noto-core
   xvfb xauth
-  librsvg2-bin groff-base desktop-file-utils appstream file
+  librsvg2-bin groff-base desktop-file-utils appstream shared-mime-info file
   python3 clang-format clang-tidy
   clang-14 libclang-rt-14-dev
 )

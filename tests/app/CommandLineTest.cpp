@@ -48,6 +48,12 @@ TEST(CommandLine, ReadsTheWindowAndHeadlessOptions) {
     EXPECT_EQ(headless.result.options.script, script);
     EXPECT_EQ(headless.result.options.shotsDir, "/tmp/s");
     EXPECT_FALSE(headless.result.options.size.has_value());
+    EXPECT_TRUE(headless.result.options.faceFile.empty());
+
+    // A file without an option is a face file to open, in the window or for a script.
+    const Parsed face = Parse({script.string(), "--size", "540x1170"});
+    ASSERT_FALSE(face.result.exitCode.has_value()) << face.err;
+    EXPECT_EQ(face.result.options.faceFile, script);
 }
 
 TEST(CommandLine, RefusesABadCommandLineWithStatusTwoAndSaysWhy) {
@@ -65,6 +71,7 @@ TEST(CommandLine, RefusesABadCommandLineWithStatusTwoAndSaysWhy) {
         {{"--shots", "/tmp/x"}, "--shots is where a script's shots go"},
         {{"--component", "Gallery"}, "--component expects Package/Component"},
         {{"--frobnicate"}, "frobnicate"},
+        {{"/no/such/face.mivo.json"}, "/no/such/face.mivo.json"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args.front());

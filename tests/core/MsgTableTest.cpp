@@ -23,7 +23,7 @@ TEST(MsgTable, NamesEveryIdentifierOnceAndFindsItByNameAndByValue) {
         EXPECT_EQ(FindMsg(entry.id)->name, entry.name);
     }
     // As many rows as MsgID has members: a member added without its row fails here.
-    EXPECT_EQ(MsgTable().size(), 86u);
+    EXPECT_EQ(MsgTable().size(), 87u);
     EXPECT_EQ(FindMsg("opensTOPWnd"), nullptr);
     EXPECT_EQ(FindMsg(static_cast<MsgID>(4)), nullptr);
     EXPECT_EQ(MsgName(MsgID::ClosePinlo), "ClosePinlo");

@@ -1,16 +1,20 @@
 #include "face/SaveWnd.h"
 
 #include "core/AppParam.h"
+#include "core/Msg.h"
 #include "core/MsgResults.h"
 #include "data/PlayerPrefsMgr.h"
 #include "engine/Application.h"
 #include "engine/PngCodec.h"
 #include "face/FaceRenderer.h"
+#include "face/FaceFile.h"
+#include "face/GameParams.h"
 #include "face/SaveSuccessWnd.h"
 #include "tests/face/CarouselFaces.h"
 #include "tests/face/SaveFixture.h"
 #include "tests/support/ImageCompare.h"
 #include "tests/support/SvgDraw.h"
+#include "tests/support/ScopedOverride.h"
 #include "toolkit/Button.h"
 #include "toolkit/Controller.h"
 #include "toolkit/Loader.h"
@@ -362,6 +366,53 @@ TEST_F(SaveWndTest, ASecondExportKeepsTheFirstPicture) {
     Tap("_Bottom/_ExportBtn");
     FinishCaptures();
     EXPECT_EQ(AlbumFiles().size(), 2u);
+}
+
+TEST_F(SaveWndTest, ExportFaceFileWritesTheFaceBesideThePicturesAndKeepsItUpToDate) {
+    std::string notice;
+    const test::ScopedOverride popText(Msg::PopText,
+                                       [&](tk::Vec2, const std::string& text, float, int) { notice = text; });
+    auto face = std::make_shared<SaveInfo>(1);
+    face->OrderNumber_ = 1766599200;
+    face->Colors_.Set("hair", "#2b2327");
+    GameParams::CurSaveInfo_ = face;
+    OpenWindow();
+    EXPECT_EQ(Get("_FaceFileBtn").ShownText(), "Export face file");
+
+    Tap("_FaceFileBtn");
+    const fs::path file = eng::Application::AlbumPath() / "face-1766599200.mivo.json";
+    EXPECT_EQ(SaveWnd::FaceFilePath(*face), file);
+    FaceFileRead read = FaceFile::Load(file);
+    ASSERT_TRUE(read) << read.error.Message();
+    EXPECT_EQ(*read.face, *face);
+    EXPECT_NE(notice.find(file.string()), std::string::npos) << notice;
+    EXPECT_TRUE(AlbumFiles().empty()) << "the picture's export is a choice of its own";
+
+    // The same face exported again: its one file follows it.
+    face->Info_[0].Size_ = 1.5f;
+    Tap("_FaceFileBtn");
+    read = FaceFile::Load(file);
+    ASSERT_TRUE(read) << read.error.Message();
+    EXPECT_EQ(*read.face, *face);
+    EXPECT_EQ(std::distance(fs::directory_iterator(file.parent_path()), fs::directory_iterator()), 1);
+}
+
+TEST_F(SaveWndTest, AFaceFileThatCannotBeWrittenSaysSoAndCanBeTriedAgain) {
+    std::string notice;
+    const test::ScopedOverride popText(Msg::PopText,
+                                       [&](tk::Vec2, const std::string& text, float, int) { notice = text; });
+    GameParams::CurSaveInfo_ = std::make_shared<SaveInfo>(0);
+    OpenWindow();
+    const fs::path album = eng::Application::AlbumPath();
+    fs::create_directories(album.parent_path());
+    { std::ofstream(album) << "in the way"; }
+    Tap("_FaceFileBtn");
+    EXPECT_EQ(notice, "The face file could not be saved");
+    EXPECT_TRUE(fs::is_regular_file(album));
+
+    fs::remove(album);
+    Tap("_FaceFileBtn");
+    EXPECT_TRUE(FaceFile::Load(SaveWnd::FaceFilePath(*GameParams::CurSaveInfo_)));
 }
 
 TEST_F(SaveWndTest, LeavingWaitsForTheInterstitialWhateverItsResult) {

@@ -124,6 +124,7 @@ const Binders Table[] = {
     {MsgID::SavePinlo, {"EvenListent"}},
     {MsgID::OpenHistory, {"EvenListent"}},
     {MsgID::ClosePinlo, {"EvenListent"}},
+    {MsgID::OpenFaceFile, {"EvenListent"}},
 };
 
 // The classes of the registered messagers that bind `id`, in registration order.
