@@ -97,10 +97,17 @@ std::string ManualPage(const CommandLineHelp& help) {
     out << ".SH SYNOPSIS\n"
         << ".B mivo\n[\\fIOPTION\\fR]...\n.br\n"
         << ".B mivo \\-\\-headless \\-\\-script\n\\fIFILE\\fR [\\fIOPTION\\fR]...\n";
+    for (const CommandHelp& command : help.commands)
+        out << ".br\n.B mivo " << Roff(command.name) << "\n[\\fIOPTION\\fR]...\n";
     out << ".SH DESCRIPTION\n" << RoffProse(Description);
     out << ".SH OPTIONS\n";
     for (const OptionHelp& option : help.options)
         WriteOption(out, option);
+    for (const CommandHelp& command : help.commands) {
+        out << ".SS mivo " << Roff(command.name) << "\n" << Roff(command.description) << "\n";
+        for (const OptionHelp& option : command.options)
+            WriteOption(out, option);
+    }
     out << ".SH SCRIPTS\n" << RoffProse(Scripts);
     out << ".SH FILES\n" << RoffProse(Files);
     out << ".SH ENVIRONMENT\n" << RoffProse(Environment);
