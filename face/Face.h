@@ -42,4 +42,9 @@ struct Face : TableBase {
     }
 };
 
+/// The order of a layer's list: ascending sort number, ties by ascending id.
+inline bool ListsBefore(const Face& a, const Face& b) {
+    return a.Sort_ != b.Sort_ ? a.Sort_ < b.Sort_ : a.ID_ < b.ID_;
+}
+
 } // namespace mivo

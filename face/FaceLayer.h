@@ -32,6 +32,9 @@ struct FaceLayer : TableBase {
 
     int Key() const override { return ID_; }
 
+    /// True when the list position (the "none" cell counted) is free without an unlock.
+    bool IsFree(int position) const { return position <= UnlockNum_; }
+
     static const TableColumns<FaceLayer>& Columns() {
         using C = TableColumns<FaceLayer>;
         static const C columns{C::Field("_ID", &FaceLayer::ID_),

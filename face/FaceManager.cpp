@@ -1,5 +1,7 @@
 #include "face/FaceManager.h"
 
+#include <algorithm>
+
 namespace mivo {
 
 namespace {
@@ -44,6 +46,16 @@ const Face* FaceManager::GetSingleData(int key, int Sex_) {
         if (face.FaceLayer_ == key && face.Sex_ == Sex_)
             return &face;
     return nullptr;
+}
+
+std::vector<const Face*> FaceManager::GetLayerList(int layer, int sex) {
+    std::vector<const Face*> parts;
+    for (const Face& face : Rows())
+        if (face.FaceLayer_ == layer && (face.Sex_ == 2 || face.Sex_ == sex))
+            parts.push_back(&face);
+    std::stable_sort(parts.begin(), parts.end(),
+                     [](const Face* a, const Face* b) { return ListsBefore(*a, *b); });
+    return parts;
 }
 
 int FaceManager::GetDataNum() {

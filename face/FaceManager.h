@@ -29,6 +29,9 @@ public:
     static const Face* GetSingleData(std::string_view key, int Sex_);
     /// The first row of layer `key` for exactly that Sex_, or null.
     static const Face* GetSingleData(int key, int Sex_);
+    /// The parts of layer `layer` offered to a face of that sex (its own and those of both
+    /// sexes), in list order (see ListsBefore).
+    static std::vector<const Face*> GetLayerList(int layer, int sex);
     /// Number of rows.
     static int GetDataNum();
 

@@ -3,6 +3,7 @@
 #include "face/FaceColorManager.h"
 #include "toolkit/Packages.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <fmt/format.h>
@@ -81,20 +82,40 @@ std::string ReadText(const std::filesystem::path& file) {
     return text.str();
 }
 
-// The colour a picture's own style sheet gives a class: ".iris{fill:#4a8fd8}".
-std::optional<std::string> StyleColor(std::string_view svg, std::string_view cls) {
-    const std::size_t end = svg.find("</style>");
-    const std::string_view style = svg.substr(0, end);
+// The style sheet of a part's own picture; empty when the picture is missing. Pictures do not
+// change while the app runs; each is read once.
+const std::string& PartStyleSheet(std::string_view partName) {
+    static std::map<std::string, std::string, std::less<>> known;
+    if (const auto found = known.find(partName); found != known.end())
+        return found->second;
+    std::string sheet;
+    if (tk::Package* package = tk::Packages::Add(std::string("UI/") + Package))
+        if (const auto file = package->ImageFile(partName)) {
+            const std::string svg = ReadText(*file);
+            sheet = svg.substr(0, svg.find("</style>"));
+        }
+    return known.emplace(std::string(partName), std::move(sheet)).first->second;
+}
+
+// The value of a property in the rule of a class: "0.35" for "fill-opacity" in
+// ".lens{fill:#cfe8fb;fill-opacity:0.35}". The property's name must start the declaration, so
+// "fill" never matches "fill-opacity".
+std::optional<std::string_view> StyleValue(std::string_view style, std::string_view cls,
+                                           std::string_view property) {
     const std::string rule = "." + std::string(cls) + "{";
     const std::size_t at = style.find(rule);
     if (at == std::string_view::npos)
         return std::nullopt;
-    const std::size_t close = style.find('}', at);
+    const std::size_t close = std::min(style.find('}', at), style.size());
     const std::string_view body = style.substr(at + rule.size(), close - at - rule.size());
-    for (const std::string_view property : {std::string_view("fill:"), std::string_view("stroke:")}) {
-        const std::size_t value = body.find(property);
-        if (value != std::string_view::npos)
-            return FaceColors::Normalise(body.substr(value + property.size(), 7));
+    std::size_t start = 0;
+    while (start <= body.size()) {
+        const std::size_t end = std::min(body.find(';', start), body.size());
+        const std::string_view declaration = body.substr(start, end - start);
+        if (declaration.size() > property.size() && declaration.substr(0, property.size()) == property &&
+            declaration[property.size()] == ':')
+            return declaration.substr(property.size() + 1);
+        start = end + 1;
     }
     return std::nullopt;
 }
@@ -154,17 +175,17 @@ std::string LayerStyle(const FaceColors& colors, int layer) {
 }
 
 std::optional<std::string> PartColor(std::string_view partName, const FaceColorRole& role) {
-    // Pictures do not change while the app runs; each is read once.
-    static std::map<std::string, std::optional<std::string>, std::less<>> known;
-    const std::string key = std::string(partName) + "|" + role.MainClass();
-    if (const auto found = known.find(key); found != known.end())
-        return found->second;
-    std::optional<std::string> color;
-    if (tk::Package* package = tk::Packages::Add(std::string("UI/") + Package))
-        if (const auto file = package->ImageFile(partName))
-            color = StyleColor(ReadText(*file), role.MainClass());
-    known.emplace(key, color);
-    return color;
+    const std::string& sheet = PartStyleSheet(partName);
+    for (const std::string_view property : {std::string_view("fill"), std::string_view("stroke")})
+        if (const auto value = StyleValue(sheet, role.MainClass(), property))
+            return FaceColors::Normalise(value->substr(0, 7));
+    return std::nullopt;
+}
+
+std::optional<std::string> PartStyleValue(std::string_view partName, std::string_view cls,
+                                          std::string_view property) {
+    const auto value = StyleValue(PartStyleSheet(partName), cls, property);
+    return value ? std::optional<std::string>(*value) : std::nullopt;
 }
 
 } // namespace mivo

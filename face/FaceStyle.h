@@ -36,5 +36,9 @@ std::string LayerStyle(const FaceColors& colors, int layer);
 /// The main colour that a part's own picture gives a role (read from the picture's style
 /// sheet); nullopt when the picture does not use the role's main class.
 std::optional<std::string> PartColor(std::string_view partName, const FaceColorRole& role);
+/// The value a part's own picture gives a property of a class in its style sheet ("0.35" for
+/// class "lens", property "fill-opacity"); nullopt when it gives none.
+std::optional<std::string> PartStyleValue(std::string_view partName, std::string_view cls,
+                                          std::string_view property);
 
 } // namespace mivo

@@ -415,7 +415,7 @@ void GameWnd::RenderCell(int index, tk::Component& cell) {
         button->SetIcon(tk::Packages::Url("Game", layer->GetSmImg(index)), tileStyle_);
     const FaceLayer* row = layer->LayerRow();
     const std::optional<std::string> name = layer->GetName(index);
-    const bool locked = row != nullptr && index > row->UnlockNum_ && name && !GameParams::IsUnlocked(*name);
+    const bool locked = row != nullptr && !row->IsFree(index) && name && !GameParams::IsUnlocked(*name);
     if (tk::Controller* lock = cell.GetController("_Lock"))
         lock->SetSelectedIndex(locked ? 1 : 0);
 }

@@ -64,9 +64,8 @@ void ListFaceLayer::SortNum() {
     if (Faces_.size() < 2)
         return;
     try {
-        std::stable_sort(Faces_.begin(), Faces_.end(), [](const Face* a, const Face* b) {
-            return a->Sort_ != b->Sort_ ? a->Sort_ < b->Sort_ : a->ID_ < b->ID_;
-        });
+        std::stable_sort(Faces_.begin(), Faces_.end(),
+                         [](const Face* a, const Face* b) { return ListsBefore(*a, *b); });
     } catch (const std::exception& e) {
         eng::LogError(std::string("部件排序失败：") + e.what());
     }
