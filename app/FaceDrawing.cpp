@@ -3,20 +3,35 @@
 #include "app/FaceSeeds.h"
 #include "engine/PngCodec.h"
 #include "engine/Texture.h"
+#include "face/FaceRandomiser.h"
 
-// FIXME: stand-in until the randomiser, the off-screen renderer and the face file land.
+// FIXME: stand-in until the off-screen renderer and the face file land.
 namespace mivo {
 
+namespace {
+
+int SexOf(SexChoice sex) {
+    switch (sex) {
+    case SexChoice::Male:
+        return 1;
+    case SexChoice::Female:
+        return 0;
+    case SexChoice::Any:
+        break;
+    }
+    return AnySex;
+}
+
+} // namespace
+
 SaveInfo BatchFace(std::uint64_t seed, std::uint64_t index, SexChoice sex) {
-    const std::uint64_t faceSeed = BatchFaceSeed(seed, index);
-    SaveInfo face(sex == SexChoice::Male ? 1 : sex == SexChoice::Female ? 0 : static_cast<int>(faceSeed & 1));
-    face.Info_.front().X_ = static_cast<float>(faceSeed % 97);
-    face.OrderNumber_ = static_cast<double>(faceSeed % 100000);
-    return face;
+    return Randomise(BatchFaceSeed(seed, index), SexOf(sex), PartAccess::Every());
 }
 
 std::string DrawFace(const SaveInfo& face, const FacePicture& picture) {
-    const auto n = static_cast<std::uint64_t>(face.OrderNumber_);
+    std::uint64_t n = 0;
+    for (const SubInfo& part : face.Info_)
+        n = n * 31 + part.Names_.size() + static_cast<std::uint64_t>(part.Names_.back());
     if (picture.format == FaceFormat::Svg)
         return "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + std::to_string(picture.size) + "\"/>";
     eng::Texture texture(picture.size, picture.size);
@@ -35,6 +50,10 @@ std::variant<SaveInfo, FieldError> ReadFaceText(std::string_view text) {
     return SaveInfo(1);
 }
 
-void PrepareFaceDrawing() {}
+void PrepareFaceDrawing() {
+    // One face of each sex reads every table the randomiser reads.
+    Randomise(0, 0, PartAccess::Every());
+    Randomise(0, 1, PartAccess::Every());
+}
 
 } // namespace mivo

@@ -8,13 +8,10 @@
 namespace mivo {
 
 /// The seed a text names: a whole number below 2^64 stands for itself, any other text of at most
-/// MaxSeedText bytes for a fixed 64-bit hash of it, so that "alice" is always the same face.
+/// MaxSeedText bytes for its 64-bit FNV-1a hash, so that "alice" is the same face everywhere.
 /// Nullopt for an empty or longer text.
 std::optional<std::uint64_t> ParseSeed(std::string_view text);
 inline constexpr std::size_t MaxSeedText = 256;
-
-/// A 64-bit hash of a text that is the same on every machine and in every version (FNV-1a).
-std::uint64_t StableTextHash(std::string_view text);
 
 /// The seed of face `index` of the batch of `seed`. Every face of a batch has its own, so a
 /// slice of a batch is rendered without the faces before it, and the first face of the batch of

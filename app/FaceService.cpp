@@ -1,9 +1,9 @@
 #include "app/FaceService.h"
 
 #include "app/FaceDrawing.h"
-#include "app/FaceSeeds.h"
 #include "engine/Application.h"
 #include "engine/Json.h"
+#include "face/SeededRandom.h"
 
 #include <array>
 #include <fmt/format.h>
@@ -122,7 +122,7 @@ HttpAnswer Fulfil(const FaceOrder& order) {
 
 std::string PictureTag(const FaceQuery& query) {
     const std::uint64_t hash =
-        StableTextHash(fmt::format("{}/{}", eng::Application::Version(), CanonicalQuery(query)));
+        SeededRandom::Fnv1a(fmt::format("{}/{}", eng::Application::Version(), CanonicalQuery(query)));
     return fmt::format("\"{:016x}\"", hash);
 }
 

@@ -46,8 +46,7 @@ TEST(FaceService, AnswersBadRequestsWithAJsonErrorNamingTheField) {
         const eng::Json body = eng::Json::parse(answer.body);
         EXPECT_EQ(body.at("field"), c.field);
         EXPECT_FALSE(body.at("error").get<std::string>().empty());
-        if (c.status == 405)
-            EXPECT_FALSE(Header(answer, "Allow").empty());
+        EXPECT_EQ(Header(answer, "Allow").empty(), c.status != 405);
     }
 }
 
