@@ -58,8 +58,6 @@ std::vector<SubInfo> SaveInfo::DefaultFace(int sex) {
 }
 
 std::optional<std::int64_t> SaveInfo::ThumbnailNumber() const {
-    // Beyond 2^53 neighbouring creation times fall on the same double and would share a file.
-    constexpr double MaxWholeNumber = 9007199254740992.0;
     const double n = OrderNumber_;
     if (!std::isfinite(n) || n < 0 || n > MaxWholeNumber || std::trunc(n) != n)
         return std::nullopt;

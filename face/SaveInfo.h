@@ -44,11 +44,17 @@ struct SaveInfo {
 
     /// The default face of a sex: eleven parts at their places, all of size 1.
     static std::vector<SubInfo> DefaultFace(int sex);
+    /// The largest whole number a double holds exactly, with every smaller one: beyond it
+    /// neighbouring creation times fall on the same double and would share a thumbnail.
+    static constexpr double MaxWholeNumber = 9007199254740992.0;
+
     /// The number that names the thumbnail: OrderNumber_ when it is a whole non-negative number
     /// a double holds exactly, else nullopt (such a record never names a file).
     std::optional<std::int64_t> ThumbnailNumber() const;
     /// The thumbnail's file name: ThumbnailNumber() followed by ".png", or nullopt.
     std::optional<std::string> ThumbnailName() const;
+
+    friend bool operator==(const SaveInfo&, const SaveInfo&) = default;
 };
 
 /// The JSON form of a list: an object with one member "target" holding the array.

@@ -1,0 +1,398 @@
+#include "face/FaceFile.h"
+
+#include "face/FaceColorManager.h"
+#include "face/FaceLayerManager.h"
+#include "face/FaceManager.h"
+#include "face/ListFaceLayer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <fmt/format.h>
+#include <fmt/ranges.h>
+#include <fstream>
+#include <initializer_list>
+#include <iterator>
+#include <system_error>
+#include <utility>
+#include <vector>
+
+namespace mivo {
+
+namespace {
+
+namespace fs = std::filesystem;
+using eng::Json;
+
+constexpr int MaleSex = 1;
+constexpr int FemaleSex = 0;
+// Rows of the table "face" with this sex are offered to both.
+constexpr int EitherSex = 2;
+
+// Names quoted in messages are cut, so that a hostile or damaged file cannot fill the screen.
+constexpr std::size_t MaxQuoted = 40;
+
+// A refusal on its way out of the reader; FromJson turns it into the result.
+struct Refusal {
+    FaceFileError error;
+};
+
+[[noreturn]] void Refuse(std::string field, std::string reason) {
+    throw Refusal{{std::move(field), std::move(reason)}};
+}
+
+// A text as a JSON string, control characters escaped and cut to a readable length.
+std::string Quote(std::string_view text) {
+    const bool cut = text.size() > MaxQuoted;
+    std::string quoted = eng::DumpJson(Json(std::string(text.substr(0, MaxQuoted))));
+    if (cut)
+        quoted.insert(quoted.size() - 1, "...");
+    return quoted;
+}
+
+const char* SexName(int sex) {
+    return sex == MaleSex ? "male" : "female";
+}
+
+std::string Join(const std::vector<std::string>& names) {
+    return fmt::format("{}", fmt::join(names, ", "));
+}
+
+std::string LayerNames() {
+    std::vector<std::string> names;
+    for (const FaceLayer& row : FaceLayerManager::GetDatas())
+        names.push_back(row.LayerName_);
+    return Join(names);
+}
+
+std::string RoleNames() {
+    std::vector<std::string> names;
+    for (const FaceColorRole& row : FaceColorRoleManager::GetDatas())
+        names.push_back(row.Role_);
+    return Join(names);
+}
+
+// Refuses members an object of the format does not have: a misspelt "scal" would otherwise
+// leave the scale at its default without a word.
+void RefuseUnknownMembers(const Json& object, const std::string& field,
+                          std::initializer_list<std::string_view> known) {
+    for (const auto& [key, value] : object.items()) {
+        if (std::find(known.begin(), known.end(), key) != known.end())
+            continue;
+        std::vector<std::string> names(known.begin(), known.end());
+        Refuse(field.empty() ? key : field + "." + key,
+               fmt::format("unknown member; {} has {}", field.empty() ? "a face file" : field, Join(names)));
+    }
+}
+
+const Json* Member(const Json& object, std::string_view key) {
+    const auto found = object.find(key);
+    return found != object.end() ? &*found : nullptr;
+}
+
+const Json& Required(const Json& object, std::string_view key, const std::string& field) {
+    const Json* value = Member(object, key);
+    if (value == nullptr)
+        Refuse(field, "is missing");
+    return *value;
+}
+
+std::string Text(const Json& value, const std::string& field) {
+    if (!value.is_string())
+        Refuse(field, "must be a text");
+    return value.get<std::string>();
+}
+
+// A float within [low, high]. The number is checked against the double bounds before it is
+// converted (a huge one does not fit a float), and against the float bounds after, so that "0.3"
+// is the editor's smallest scale although the double 0.3 lies just below the float 0.3.
+float FloatNumber(const Json& value, const std::string& field, float low, float high) {
+    const auto refuse = [&] { Refuse(field, fmt::format("must be a number from {} to {}", low, high)); };
+    if (!value.is_number())
+        refuse();
+    const double number = value.get<double>();
+    if (!(number >= static_cast<double>(low) - 1 && number <= static_cast<double>(high) + 1))
+        refuse();
+    const auto converted = static_cast<float>(number);
+    if (!(converted >= low && converted <= high))
+        refuse();
+    return converted;
+}
+
+// A time in whole seconds, as SaveInfo keeps it (see SaveInfo::MaxWholeNumber).
+double WholeNumber(const Json& value, const std::string& field) {
+    const double number = value.is_number() ? value.get<double>() : -1;
+    if (!(number >= 0 && number <= SaveInfo::MaxWholeNumber) || std::trunc(number) != number)
+        Refuse(field, fmt::format("must be a whole number from 0 to {:.0f}", SaveInfo::MaxWholeNumber));
+    return number;
+}
+
+int ReadVersion(const Json& document) {
+    const Json& value = Required(document, "version", "version");
+    if (!value.is_number_integer() || value.get<std::int64_t>() < 1)
+        Refuse("version", "must be a whole number from 1");
+    const auto version = value.get<std::int64_t>();
+    if (version > FaceFile::Version)
+        Refuse("version", fmt::format("{} is newer than this Mivo reads ({}); a newer Mivo opens it", version,
+                                      FaceFile::Version));
+    return static_cast<int>(version);
+}
+
+int ReadSex(const Json& document) {
+    const std::string sex = Text(Required(document, "sex", "sex"), "sex");
+    if (sex == "male")
+        return MaleSex;
+    if (sex == "female")
+        return FemaleSex;
+    Refuse("sex", fmt::format("must be \"male\" or \"female\", not {}", Quote(sex)));
+}
+
+const Face& ReadPartName(const Json& part, const std::string& field, const FaceLayer& layer, int sex) {
+    const std::string name = Text(Required(part, "part", field + ".part"), field + ".part");
+    const Face* row = FaceManager::GetSingleData(name, sex);
+    if (row == nullptr)
+        row = FaceManager::GetSingleData(name, EitherSex);
+    if (row == nullptr) {
+        if (FaceManager::GetSingleDataName(name) != nullptr)
+            Refuse(field + ".part", fmt::format("{} is not offered for {} faces", Quote(name), SexName(sex)));
+        Refuse(field + ".part", fmt::format("no part is called {}", Quote(name)));
+    }
+    if (row->FaceLayer_ != layer.Layer_) {
+        const FaceLayer* own = FaceLayerManager::GetSingleDataForLayer(row->FaceLayer_);
+        Refuse(field + ".part",
+               fmt::format("{} is a part of layer {}, not {}", Quote(name),
+                           Quote(own != nullptr ? own->LayerName_ : std::string()), Quote(layer.LayerName_)));
+    }
+    return *row;
+}
+
+const FaceLayer& ReadLayer(const Json& part, const std::string& field) {
+    const std::string name = Text(Required(part, "layer", field + ".layer"), field + ".layer");
+    const FaceLayer* layer = FaceLayerManager::GetSingleDataName(name);
+    if (layer == nullptr)
+        Refuse(field + ".layer",
+               fmt::format("no layer is called {}; the layers are {}", Quote(name), LayerNames()));
+    return *layer;
+}
+
+// A coordinate of a part: given, or the part's own place when the file leaves it out.
+float ReadOffset(const Json& part, std::string_view key, const std::string& field, int fallback) {
+    const Json* value = Member(part, key);
+    if (value == nullptr)
+        return static_cast<float>(fallback);
+    return FloatNumber(*value, field + "." + std::string(key), -FaceFile::MaxOffset, FaceFile::MaxOffset);
+}
+
+SubInfo ReadPart(const Json& part, const std::string& field, int sex) {
+    if (!part.is_object())
+        Refuse(field, "must be an object with layer, part, x, y and scale");
+    RefuseUnknownMembers(part, field, {"layer", "part", "x", "y", "scale"});
+    const FaceLayer& layer = ReadLayer(part, field);
+    const Face& row = ReadPartName(part, field, layer, sex);
+    SubInfo info(row.Name_, ReadOffset(part, "x", field, row.X_), ReadOffset(part, "y", field, row.Y_), 1.0f);
+    if (const Json* scale = Member(part, "scale"))
+        info.Size_ = FloatNumber(*scale, field + ".scale", ListFaceLayer::MinScale, ListFaceLayer::MaxScale);
+    return info;
+}
+
+std::vector<SubInfo> ReadParts(const Json& document, int sex) {
+    const Json& parts = Required(document, "parts", "parts");
+    if (!parts.is_array())
+        Refuse("parts", "must be a list of parts");
+    std::vector<SubInfo> infos;
+    std::vector<std::pair<int, std::size_t>> layers; // layer number, index of its part
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        const std::string field = fmt::format("parts[{}]", i);
+        SubInfo info = ReadPart(parts[i], field, sex);
+        const int layer = FaceManager::GetSingleDataName(info.Names_)->FaceLayer_;
+        const auto same =
+            std::find_if(layers.begin(), layers.end(), [&](const auto& l) { return l.first == layer; });
+        if (same != layers.end())
+            Refuse(field + ".layer", fmt::format("the layer has a part already (parts[{}])", same->second));
+        layers.emplace_back(layer, i);
+        infos.push_back(std::move(info));
+    }
+    return infos;
+}
+
+FaceColors ReadColors(const Json& document) {
+    FaceColors colors;
+    const Json* value = Member(document, "colors");
+    if (value == nullptr)
+        return colors;
+    if (!value->is_object())
+        Refuse("colors", "must be an object from colour role to \"#rrggbb\"");
+    for (const auto& [role, color] : value->items()) {
+        const std::string field = "colors." + role;
+        if (FaceColorRoleManager::GetSingleDataName(role) == nullptr)
+            Refuse(field,
+                   fmt::format("no colour role is called {}; the roles are {}", Quote(role), RoleNames()));
+        if (!color.is_string() || !colors.Set(role, color.get<std::string>()))
+            Refuse(field, "must be a colour written \"#rrggbb\"");
+    }
+    return colors;
+}
+
+void ReadSaved(const Json& document, SaveInfo& face) {
+    const Json* saved = Member(document, "saved");
+    if (saved == nullptr)
+        return;
+    if (!saved->is_object())
+        Refuse("saved", "must be an object with created, saved and shown");
+    RefuseUnknownMembers(*saved, "saved", {"created", "saved", "shown"});
+    if (const Json* created = Member(*saved, "created"))
+        face.OrderNumber_ = WholeNumber(*created, "saved.created");
+    if (const Json* time = Member(*saved, "saved"))
+        face.TimeNum_ = WholeNumber(*time, "saved.saved");
+    if (const Json* shown = Member(*saved, "shown")) {
+        face.Time_ = Text(*shown, "saved.shown");
+        if (face.Time_.size() > FaceFile::MaxTimeText)
+            Refuse("saved.shown", fmt::format("must be at most {} bytes long", FaceFile::MaxTimeText));
+    }
+}
+
+SaveInfo Read(const Json& document) {
+    if (!document.is_object())
+        Refuse("", "a face file is a JSON object with format, version, sex and parts");
+    const Json& format = Required(document, "format", "format");
+    if (!format.is_string() || format.get<std::string>() != FaceFile::Format)
+        Refuse("format", fmt::format("must be \"{}\"", FaceFile::Format));
+    ReadVersion(document);
+    RefuseUnknownMembers(document, "", {"format", "version", "sex", "parts", "colors", "saved"});
+    SaveInfo face;
+    face.Sex_ = ReadSex(document);
+    face.Info_ = ReadParts(document, face.Sex_);
+    face.Colors_ = ReadColors(document);
+    ReadSaved(document, face);
+    return face;
+}
+
+// A whole number as JSON: an integer when it is one, so that times read as plain digits.
+Json WholeJson(double value) {
+    if (std::isfinite(value) && std::fabs(value) <= SaveInfo::MaxWholeNumber && std::trunc(value) == value)
+        return static_cast<std::int64_t>(value);
+    return value;
+}
+
+// The layer that shows a part for a face of that sex, or null when the editor would not show it.
+const FaceLayer* ShownLayer(const SubInfo& sub, int sex) {
+    const Face* row = FaceManager::GetSingleData(sub.Names_, sex == MaleSex ? MaleSex : FemaleSex);
+    if (row == nullptr)
+        row = FaceManager::GetSingleData(sub.Names_, EitherSex);
+    return row != nullptr ? FaceLayerManager::GetSingleDataForLayer(row->FaceLayer_) : nullptr;
+}
+
+Json PartJson(const FaceLayer& layer, const SubInfo& sub) {
+    return Json{{"layer", layer.LayerName_},
+                {"part", sub.Names_},
+                {"x", eng::detail::ShortestDouble(sub.X_)},
+                {"y", eng::detail::ShortestDouble(sub.Y_)},
+                {"scale", eng::detail::ShortestDouble(sub.Size_)}};
+}
+
+} // namespace
+
+std::string FaceFileError::Message() const {
+    return field.empty() ? reason : field + ": " + reason;
+}
+
+Json FaceFile::ToJson(const SaveInfo& face) {
+    // The file holds the face as the editor shows it: a part the tables no longer have, or one
+    // not offered for the face's sex, is not drawn, and of two parts on one layer the later wins.
+    Json parts = Json::array();
+    std::vector<int> layers;
+    for (const SubInfo& sub : face.Info_) {
+        const FaceLayer* layer = ShownLayer(sub, face.Sex_);
+        if (layer == nullptr)
+            continue;
+        const auto same = std::find(layers.begin(), layers.end(), layer->Layer_);
+        if (same != layers.end()) {
+            parts[static_cast<std::size_t>(std::distance(layers.begin(), same))] = PartJson(*layer, sub);
+            continue;
+        }
+        layers.push_back(layer->Layer_);
+        parts.push_back(PartJson(*layer, sub));
+    }
+    Json document = {{"format", Format}, {"version", Version}, {"sex", SexName(face.Sex_)}};
+    document["parts"] = std::move(parts);
+    document["colors"] = face.Colors_;
+    document["saved"] = {{"created", WholeJson(face.OrderNumber_)},
+                         {"saved", WholeJson(face.TimeNum_)},
+                         {"shown", face.Time_}};
+    return document;
+}
+
+std::string FaceFile::ToText(const SaveInfo& face) {
+    return ToJson(face).dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
+}
+
+FaceFileRead FaceFile::FromJson(const Json& document) {
+    FaceFileRead result;
+    try {
+        result.face = Read(document);
+    } catch (const Refusal& refusal) {
+        result.error = refusal.error;
+    }
+    return result;
+}
+
+FaceFileRead FaceFile::FromText(std::string_view text) {
+    FaceFileRead result;
+    if (text.size() > MaxBytes) {
+        result.error.reason =
+            fmt::format("the file is larger than {} KiB; a face file is a few KiB", MaxBytes / 1024);
+        return result;
+    }
+    // Containers deeper than the format's are dropped while parsing, so that the document
+    // never grows deeper than MaxDepth, and the file is refused.
+    bool tooDeep = false;
+    const Json::parser_callback_t keepShallow = [&tooDeep](int depth, Json::parse_event_t event, Json&) {
+        const bool opens =
+            event == Json::parse_event_t::object_start || event == Json::parse_event_t::array_start;
+        if (opens && depth >= MaxDepth)
+            tooDeep = true;
+        return !(opens && depth >= MaxDepth);
+    };
+    Json document;
+    try {
+        document = Json::parse(text.begin(), text.end(), keepShallow);
+    } catch (const Json::exception& e) {
+        // "[json.exception.parse_error.101] parse error at line 2, column 3: ..." without its code.
+        std::string what = e.what();
+        const auto code = what.find("] ");
+        result.error.reason = "not JSON: " + (code != std::string::npos ? what.substr(code + 2) : what);
+        return result;
+    }
+    if (tooDeep) {
+        result.error.reason =
+            fmt::format("lists and objects nest deeper than {} levels; a face file nests three", MaxDepth);
+        return result;
+    }
+    return FromJson(document);
+}
+
+FaceFileRead FaceFile::Load(const fs::path& file) {
+    FaceFileRead result;
+    std::error_code ec;
+    // A fifo or a device would block the read or never end; only plain files are faces.
+    if (!fs::is_regular_file(file, ec)) {
+        result.error.reason = fs::exists(file, ec) ? "not a plain file" : "no such file";
+        return result;
+    }
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        result.error.reason = "cannot be read";
+        return result;
+    }
+    // One byte more than allowed tells a file at the limit from a larger one, whatever its size
+    // was when it was looked at.
+    std::string text(MaxBytes + 1, '\0');
+    in.read(text.data(), static_cast<std::streamsize>(text.size()));
+    if (in.bad()) {
+        result.error.reason = "cannot be read";
+        return result;
+    }
+    text.resize(static_cast<std::size_t>(in.gcount()));
+    return FromText(text);
+}
+
+} // namespace mivo
