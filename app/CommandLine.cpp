@@ -168,7 +168,7 @@ bool ParseShard(const std::string& text, RenderOptions& o) {
 
 // Checks what the render options' table cannot; an empty text when all is well.
 std::string CheckRender(RenderOptions& o, const OptionValues& v) {
-    if (!v.seed.empty()) {
+    if (v.render->count("--seed") > 0) {
         o.seed = ParseSeed(v.seed);
         if (!o.seed)
             return fmt::format("--seed expects a number or a text of at most {} bytes", MaxSeedText);
@@ -213,6 +213,8 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv, std::ostre
     std::vector<std::string> args;
     for (int i = 1; i < argc; ++i)
         args.emplace_back(argv[i]);
+    // Bad arguments of a command end with the command's own status and advice.
+    const std::string command = argc > 1 && (args.front() == "render" || args.front() == "serve") ? args.front() : "";
     std::reverse(args.begin(), args.end());
     try {
         app.parse(args);
@@ -223,10 +225,9 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv, std::ostre
         parsed.exitCode = app.exit(e, out, err);
         return parsed;
     } catch (const CLI::ParseError& e) {
-        const bool command = !args.empty() && (args.back() == "render" || args.back() == "serve");
         err << "mivo: " << e.what() << "\n"
-            << fmt::format("Run mivo {}--help for the options.\n", command ? args.back() + " " : "");
-        parsed.exitCode = command ? ExitFailed : ExitUsage;
+            << fmt::format("Run mivo {}--help for the options.\n", command.empty() ? "" : command + " ");
+        parsed.exitCode = command.empty() ? ExitUsage : ExitFailed;
         return parsed;
     }
 

@@ -3,9 +3,10 @@
 #include "app/FaceSeeds.h"
 #include "engine/PngCodec.h"
 #include "engine/Texture.h"
+#include "face/FaceFile.h"
 #include "face/FaceRandomiser.h"
 
-// FIXME: stand-in until the off-screen renderer and the face file land.
+// FIXME: stand-in until the off-screen renderer lands.
 namespace mivo {
 
 namespace {
@@ -45,9 +46,10 @@ std::string DrawFace(const SaveInfo& face, const FacePicture& picture) {
 }
 
 std::variant<SaveInfo, FieldError> ReadFaceText(std::string_view text) {
-    if (text.empty())
-        return FieldError{"", "empty"};
-    return SaveInfo(1);
+    FaceFileRead read = FaceFile::FromText(text);
+    if (!read)
+        return FieldError{read.error.field, read.error.Message()};
+    return *std::move(read.face);
 }
 
 void PrepareFaceDrawing() {

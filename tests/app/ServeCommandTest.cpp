@@ -60,6 +60,7 @@ TEST(ServeCommand, ServesTheFaceARenderWritesAndValidatesItsCache) {
     const test::HttpResult health = test::HttpCall(serve.Url("/health"));
     EXPECT_EQ(health.status, 200);
     EXPECT_EQ(serve.Stop(), 0) << "SIGTERM stops the server cleanly";
+    EXPECT_NE(serve.Rest().find("SIGTERM, stopping"), std::string::npos) << serve.Rest();
 }
 
 TEST(ServeCommand, AnswersBadRequestsWithJsonErrorsAndLimitsTheBody) {

@@ -70,10 +70,10 @@ ServeProcess::ServeProcess(const std::vector<std::string>& extraArgs) {
         return;
     }
     // The first line tells the port; the server exits (and the pipe ends) if it cannot listen.
+    output_ = pipeEnds[0];
     char c = 0;
-    while (::read(pipeEnds[0], &c, 1) == 1 && c != '\n')
+    while (::read(output_, &c, 1) == 1 && c != '\n')
         startLine_ += c;
-    ::close(pipeEnds[0]);
     port_ = PortOf(startLine_);
 }
 
@@ -94,6 +94,11 @@ int ServeProcess::Stop() {
     }
     pid_ = -1;
     status_ = WIFEXITED(waitStatus) ? WEXITSTATUS(waitStatus) : -1;
+    char chunk[256];
+    for (ssize_t n = 0; (n = ::read(output_, chunk, sizeof chunk)) > 0;)
+        rest_.append(chunk, static_cast<std::size_t>(n));
+    ::close(output_);
+    output_ = -1;
     return status_;
 }
 

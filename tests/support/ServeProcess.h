@@ -26,12 +26,18 @@ public:
     const std::string& StartLine() const { return startLine_; }
     /// Sends SIGTERM and waits; the exit status, or -1 when it did not exit normally.
     int Stop();
+    /// What the server printed after its first line, once stopped.
+    const std::string& Rest() const { return rest_; }
 
 private:
     pid_t pid_ = -1;
+    // The read end of the server's standard output, open while it runs: a server whose output
+    // is closed would die of SIGPIPE on its next line.
+    int output_ = -1;
     int port_ = 0;
     int status_ = -1;
     std::string startLine_;
+    std::string rest_;
 };
 
 /// One HTTP exchange's result: status (0 when the request failed), headers by lower-case name,
