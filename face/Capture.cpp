@@ -1,10 +1,14 @@
 #include "face/Capture.h"
 
+#include "core/AppParam.h"
 #include "engine/Camera.h"
 #include "engine/Log.h"
 #include "engine/RenderTarget.h"
+#include "toolkit/Element.h"
+#include "toolkit/Stage.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 namespace mivo {
@@ -25,6 +29,16 @@ Capture* Capture::Ensure() {
     if (object == nullptr)
         object = &scene->CreateObject(CameraName);
     return &object->GetAddComponent<Capture>();
+}
+
+eng::IntRect Capture::ScreenRect(const tk::Element& element) {
+    const tk::Stage* stage = element.GetStage();
+    const float sf = stage != nullptr ? stage->ContentScale() : AppParam::ScaleFactor();
+    const tk::Vec2 topLeft = element.LocalToGlobal({0, 0}) * sf;
+    const tk::Vec2 size = (element.LocalToGlobal(element.Size()) - element.LocalToGlobal({0, 0})) * sf;
+    return {static_cast<int>(std::ceil(topLeft.x)),
+            static_cast<int>(std::ceil(topLeft.y)) + AppParam::FitHeight,
+            static_cast<int>(std::floor(size.x)), static_cast<int>(std::floor(size.y))};
 }
 
 void Capture::Awake() {

@@ -11,6 +11,10 @@ class Camera;
 class RenderTarget;
 } // namespace eng
 
+namespace tk {
+class Element;
+}
+
 namespace mivo {
 
 /// Turns a rectangle of what the capture camera renders (only the capture render layer, on a
@@ -37,6 +41,10 @@ public:
     /// render of the capture camera. Without a camera, nothing is captured and the request
     /// completes at once with an empty image.
     void SetRect(eng::IntRect rect);
+
+    /// The box of a UI element as it lies on the screen, in whole pixels inside it, for SetRect:
+    /// where the element really is (its window's animation included), the notch's height added.
+    static eng::IntRect ScreenRect(const tk::Element& element);
 
     void Awake() override;
     void Start() override;

@@ -553,17 +553,9 @@ void GameWnd::OnSave() {
 
 eng::IntRect GameWnd::CaptureRect() const {
     const tk::Component* area = DrawImg_.Get();
-    const tk::Stage* stage = GetStage();
-    if (area == nullptr || stage == nullptr)
+    if (area == nullptr || GetStage() == nullptr)
         return {};
-    const float sf = stage->ContentScale();
-    // The drawing area's box on the stage: its reference point is the middle of its top edge.
-    const tk::Vec2 topLeft = area->LocalToGlobal({0, 0});
-    const tk::Vec2 bottomRight = area->LocalToGlobal(area->Size());
-    const tk::Vec2 size = (bottomRight - topLeft) * sf;
-    return {static_cast<int>(std::ceil(topLeft.x * sf)),
-            static_cast<int>(std::ceil(topLeft.y * sf)) + AppParam::FitHeight,
-            static_cast<int>(std::floor(size.x)), static_cast<int>(std::floor(size.y))};
+    return Capture::ScreenRect(*area);
 }
 
 void GameWnd::MergeImg() {

@@ -163,18 +163,7 @@ void SaveWnd::SaveImg() {
         return;
     }
     root->SetRenderLayerDeep(tk::CaptureLayer);
-    // The box as it lies on the screen, in pixels: where the window really is, not where its
-    // design put it.
-    const tk::Stage* stage = root->GetStage();
-    const float sf = stage != nullptr ? stage->ContentScale() : AppParam::ScaleFactor();
-    const tk::Vec2 topLeft = root->LocalToGlobal({0, 0});
-    const tk::Vec2 bottomRight = root->LocalToGlobal(root->Size());
-    eng::IntRect rect;
-    rect.x = static_cast<int>(std::ceil(topLeft.x * sf));
-    rect.y = static_cast<int>(std::ceil(topLeft.y * sf)) + AppParam::FitHeight;
-    rect.width = static_cast<int>(std::floor((bottomRight.x - topLeft.x) * sf));
-    rect.height = static_cast<int>(std::floor((bottomRight.y - topLeft.y) * sf));
-    capture->SetRect(rect);
+    capture->SetRect(Capture::ScreenRect(*root));
 }
 
 void SaveWnd::OnExport() {

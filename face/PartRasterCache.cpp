@@ -1,0 +1,147 @@
+#include "face/PartRasterCache.h"
+
+#include "face/PartArt.h"
+#include "toolkit/CairoPtr.h"
+#include "toolkit/GObjectPtr.h"
+#include "toolkit/PictureCache.h"
+
+#include <algorithm>
+#include <cairo.h>
+#include <fmt/format.h>
+#include <iterator>
+#include <librsvg/rsvg.h>
+
+namespace mivo {
+
+namespace {
+
+// Draws the picture as the editor's renderer does: the document restyled, stretched over the
+// whole raster. The document is parsed for this raster alone, so nothing here is shared with
+// another thread; it has no base location, so it can reach no file.
+std::shared_ptr<const PartRasterCache::Raster> Rasterize(const PartArt& art, std::string_view style,
+                                                         int width, int height, bool flipX,
+                                                         eng::IntRect window) {
+    GError* raw = nullptr;
+    const tk::GObjectPtr<RsvgHandle> handle(rsvg_handle_new_from_data(
+        reinterpret_cast<const guint8*>(art.Source().data()), art.Source().size(), &raw));
+    tk::GErrorPtr error(raw);
+    if (!handle)
+        return nullptr;
+    rsvg_handle_set_dpi(handle.get(), 96);
+    if (!style.empty()) {
+        raw = nullptr;
+        // A sheet that does not parse leaves the picture in its own colours.
+        rsvg_handle_set_stylesheet(handle.get(), reinterpret_cast<const guint8*>(style.data()), style.size(),
+                                   &raw);
+        error.reset(raw);
+    }
+    auto raster = std::make_shared<PartRasterCache::Raster>();
+    raster->width = window.width;
+    raster->height = window.height;
+    raster->pixels.assign(static_cast<std::size_t>(window.width) * static_cast<std::size_t>(window.height),
+                          0);
+    const tk::SurfacePtr surface(cairo_image_surface_create_for_data(
+        reinterpret_cast<unsigned char*>(raster->pixels.data()), CAIRO_FORMAT_ARGB32, window.width,
+        window.height, window.width * 4));
+    if (cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS)
+        return nullptr;
+    const tk::CairoPtr cr(cairo_create(surface.get()));
+    cairo_translate(cr.get(), -window.x, -window.y);
+    tk::MirrorTransform(cr.get(), width, height, flipX, false);
+    const tk::Vec2 size = art.Size();
+    cairo_scale(cr.get(), width / size.x, height / size.y);
+    const RsvgRectangle viewport{0, 0, size.x, size.y};
+    raw = nullptr;
+    const bool rendered = rsvg_handle_render_document(handle.get(), cr.get(), &viewport, &raw);
+    error.reset(raw);
+    cairo_surface_flush(surface.get());
+    return rendered ? raster : nullptr;
+}
+
+} // namespace
+
+PartRasterCache::PartRasterCache(std::size_t budgetBytes) : budget_(budgetBytes) {}
+
+PartRasterCache::~PartRasterCache() = default;
+
+std::shared_ptr<const PartRasterCache::Raster> PartRasterCache::Find(const std::string& key) {
+    const std::shared_lock lock(mapMutex_);
+    const auto found = entries_.find(key);
+    if (found == entries_.end())
+        return nullptr;
+    found->second.lastUse.store(++clock_, std::memory_order_relaxed);
+    hits_.fetch_add(1, std::memory_order_relaxed);
+    return found->second.raster;
+}
+
+std::shared_ptr<const PartRasterCache::Raster> PartRasterCache::Get(const PartArt& art,
+                                                                    std::string_view style, int width,
+                                                                    int height, bool flipX,
+                                                                    eng::IntRect window) {
+    if (width <= 0 || height <= 0 || window.width <= 0 || window.height <= 0 ||
+        std::int64_t{window.width} * window.height > MaxPixels)
+        return nullptr;
+    // The key buffer is the thread's own, so looking up allocates nothing once it has grown.
+    thread_local std::string key;
+    key.clear();
+    fmt::format_to(std::back_inserter(key), "{}|{}|{}|{}|{}|{}|{}|{}|", static_cast<const void*>(&art), width,
+                   height, flipX ? 1 : 0, window.x, window.y, window.width, window.height);
+    key.append(style);
+
+    // A picture that cannot be drawn is remembered as an empty raster, so it is tried once.
+    const auto usable = [](std::shared_ptr<const Raster> r) { return r && r->width > 0 ? r : nullptr; };
+    if (auto raster = Find(key))
+        return usable(std::move(raster));
+    const std::lock_guard making(makeMutex_);
+    if (auto raster = Find(key))
+        return usable(std::move(raster));
+    std::shared_ptr<const Raster> raster = Rasterize(art, style, width, height, flipX, window);
+    misses_.fetch_add(1, std::memory_order_relaxed);
+    const std::unique_lock lock(mapMutex_);
+    Entry& entry = entries_[key];
+    entry.raster = raster ? raster : std::make_shared<const Raster>();
+    entry.bytes = raster ? raster->pixels.size() * sizeof(std::uint32_t) : 0;
+    entry.lastUse.store(++clock_, std::memory_order_relaxed);
+    bytes_ += entry.bytes;
+    Evict();
+    return raster;
+}
+
+void PartRasterCache::Evict() {
+    if (bytes_ <= budget_)
+        return;
+    // Down to three quarters of the budget, so that a full cache does not sort on every miss.
+    std::vector<std::pair<std::uint64_t, const std::string*>> byAge;
+    byAge.reserve(entries_.size());
+    for (const auto& [key, entry] : entries_)
+        byAge.emplace_back(entry.lastUse.load(std::memory_order_relaxed), &key);
+    std::sort(byAge.begin(), byAge.end());
+    const std::size_t goal = budget_ / 4 * 3;
+    std::vector<std::string> gone;
+    for (const auto& [age, key] : byAge) {
+        if (bytes_ <= goal)
+            break;
+        bytes_ -= entries_.at(*key).bytes;
+        gone.push_back(*key);
+    }
+    for (const std::string& key : gone)
+        entries_.erase(key);
+}
+
+std::size_t PartRasterCache::Bytes() const {
+    const std::shared_lock lock(mapMutex_);
+    return bytes_;
+}
+
+std::size_t PartRasterCache::Count() const {
+    const std::shared_lock lock(mapMutex_);
+    return entries_.size();
+}
+
+void PartRasterCache::SetBudget(std::size_t bytes) {
+    const std::unique_lock lock(mapMutex_);
+    budget_ = bytes;
+    Evict();
+}
+
+} // namespace mivo
