@@ -1,12 +1,10 @@
 #include "app/FaceDrawing.h"
 
 #include "app/FaceSeeds.h"
-#include "engine/PngCodec.h"
-#include "engine/Texture.h"
 #include "face/FaceFile.h"
 #include "face/FaceRandomiser.h"
+#include "face/FaceRenderer.h"
 
-// FIXME: stand-in until the off-screen renderer lands.
 namespace mivo {
 
 namespace {
@@ -30,19 +28,14 @@ SaveInfo BatchFace(std::uint64_t seed, std::uint64_t index, SexChoice sex) {
 }
 
 std::string DrawFace(const SaveInfo& face, const FacePicture& picture) {
-    std::uint64_t n = 0;
-    for (const SubInfo& part : face.Info_)
-        n = n * 31 + part.Names_.size() + static_cast<std::uint64_t>(part.Names_.back());
+    // Pictures made outside the app's editor carry no watermark: there is no ad to remove it.
+    const FaceRenderOptions options{picture.size,
+                                    picture.transparent ? FaceBackground::Transparent : FaceBackground::Shown,
+                                    FaceWatermark::Hidden};
     if (picture.format == FaceFormat::Svg)
-        return "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + std::to_string(picture.size) + "\"/>";
-    eng::Texture texture(picture.size, picture.size);
-    for (int y = 0; y < picture.size; ++y)
-        for (int x = 0; x < picture.size; ++x)
-            texture.SetPixel(x, y,
-                             {static_cast<std::uint8_t>(n), static_cast<std::uint8_t>(n >> 8),
-                              static_cast<std::uint8_t>(x), static_cast<std::uint8_t>(picture.transparent ? 0 : 255)});
-    const auto bytes = eng::PngCodec::Encode(texture);
-    return {bytes.begin(), bytes.end()};
+        return FaceRenderer::Shared().RenderSvg(face, options);
+    const std::vector<std::uint8_t> png = FaceRenderer::Shared().RenderPng(face, options);
+    return {png.begin(), png.end()};
 }
 
 std::variant<SaveInfo, FieldError> ReadFaceText(std::string_view text) {
@@ -53,6 +46,7 @@ std::variant<SaveInfo, FieldError> ReadFaceText(std::string_view text) {
 }
 
 void PrepareFaceDrawing() {
+    FaceRenderer::Shared();
     // One face of each sex reads every table the randomiser reads.
     Randomise(0, 0, PartAccess::Every());
     Randomise(0, 1, PartAccess::Every());
