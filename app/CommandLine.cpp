@@ -33,7 +33,8 @@ struct OptionValues {
 };
 
 constexpr const char* RenderSummary =
-    "Draws random faces from a seed, or the face of a face file, into PNG or SVG files, without a window. The "
+    "Draws random faces from a seed, or the face of a face file, into PNG or SVG files, without a window. "
+    "The "
     "same seed gives the same files on every run; --shard splits one batch over several machines.";
 constexpr const char* ServeSummary =
     "Serves faces over HTTP: GET /face.png?seed=N&size=PX&sex=m|f|any&transparent=1, GET /face.svg?..., "
@@ -57,8 +58,9 @@ void DefineRender(CLI::App& app, RenderOptions& o, OptionValues& v) {
         ->check(CLI::IsMember({"m", "f", "any"}))
         ->option_text("m|f|any");
     render
-        ->add_option("--size", o.picture.size,
-                     fmt::format("the pictures' side in pixels, {} to {} (default 512)", MinFaceSize, MaxFaceSize))
+        ->add_option(
+            "--size", o.picture.size,
+            fmt::format("the pictures' side in pixels, {} to {} (default 512)", MinFaceSize, MaxFaceSize))
         ->check(CLI::Range(MinFaceSize, MaxFaceSize))
         ->option_text("PX");
     render->add_option("--format", v.format, "png or svg (default png)")
@@ -85,13 +87,15 @@ void DefineServe(CLI::App& app, ServeOptions& o, OptionValues& v) {
     serve->add_option("--threads", o.threads, "drawing threads (default: one per core)")
         ->check(CLI::Range(1, 1024))
         ->option_text("N");
-    serve->add_option("--queue", o.queue, "pictures waiting to be drawn at most; more are answered 503 (default 256)")
+    serve
+        ->add_option("--queue", o.queue,
+                     "pictures waiting to be drawn at most; more are answered 503 (default 256)")
         ->check(CLI::Range(1, 100'000))
         ->option_text("N");
     serve
         ->add_option("--max-size", o.limits.maxSize,
-                     fmt::format("the largest side a request may ask for, {} to {} (default 1024)", MinFaceSize,
-                                 MaxFaceSize))
+                     fmt::format("the largest side a request may ask for, {} to {} (default 1024)",
+                                 MinFaceSize, MaxFaceSize))
         ->check(CLI::Range(MinFaceSize, MaxFaceSize))
         ->option_text("PX");
 }
@@ -214,7 +218,8 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv, std::ostre
     for (int i = 1; i < argc; ++i)
         args.emplace_back(argv[i]);
     // Bad arguments of a command end with the command's own status and advice.
-    const std::string command = argc > 1 && (args.front() == "render" || args.front() == "serve") ? args.front() : "";
+    const std::string command =
+        argc > 1 && (args.front() == "render" || args.front() == "serve") ? args.front() : "";
     std::reverse(args.begin(), args.end());
     try {
         app.parse(args);
@@ -239,7 +244,8 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv, std::ostre
     if (v.render->parsed() || v.serve->parsed()) {
         const bool render = v.render->parsed();
         if (OwnOptionsGiven(app))
-            return usage(fmt::format("{} takes only its own options; put them after it", render ? "render" : "serve"));
+            return usage(
+                fmt::format("{} takes only its own options; put them after it", render ? "render" : "serve"));
         o.command = render ? Command::Render : Command::Serve;
         if (const std::string problem = render ? CheckRender(o.render, v) : std::string(); !problem.empty()) {
             err << "mivo render: " << problem << "\nRun mivo render --help for the options.\n";

@@ -167,8 +167,8 @@ std::variant<FaceQuery, FieldError> ParseFaceQuery(std::string_view query, Query
 }
 
 std::string CanonicalQuery(const FaceQuery& query) {
-    return fmt::format("{}/{}/{}/{}/{}", FaceFormatName(query.picture.format), query.seed, SexChoiceName(query.sex),
-                       query.picture.size, query.picture.transparent ? 1 : 0);
+    return fmt::format("{}/{}/{}/{}/{}", FaceFormatName(query.picture.format), query.seed,
+                       SexChoiceName(query.sex), query.picture.size, query.picture.transparent ? 1 : 0);
 }
 
 } // namespace mivo

@@ -54,7 +54,8 @@ MHD_Result Send(MHD_Connection* connection, HttpAnswer answer) {
 
 // The declared body length, when the request declares one.
 std::optional<std::size_t> DeclaredLength(MHD_Connection* connection) {
-    const char* length = MHD_lookup_connection_value(connection, MHD_HEADER_KIND, MHD_HTTP_HEADER_CONTENT_LENGTH);
+    const char* length =
+        MHD_lookup_connection_value(connection, MHD_HEADER_KIND, MHD_HTTP_HEADER_CONTENT_LENGTH);
     if (length == nullptr)
         return std::nullopt;
     return static_cast<std::size_t>(std::strtoull(length, nullptr, 10));
@@ -182,13 +183,14 @@ std::unique_ptr<FaceServer> FaceServer::Start(const ServeOptions& options, std::
         flags |= MHD_USE_IPv6;
     MHD_Daemon* daemon = MHD_start_daemon(
         flags, static_cast<std::uint16_t>(options.port), nullptr, nullptr, &FaceServerCallbacks::OnRequest,
-        server.get(), MHD_OPTION_SOCK_ADDR, reinterpret_cast<sockaddr*>(&address), MHD_OPTION_THREAD_POOL_SIZE, connectionThreads,
-        MHD_OPTION_CONNECTION_LIMIT, ConnectionLimit, MHD_OPTION_CONNECTION_TIMEOUT, IdleSeconds,
-        MHD_OPTION_CONNECTION_MEMORY_LIMIT, HeaderRoom, MHD_OPTION_URI_LOG_CALLBACK, &FaceServerCallbacks::OnUri,
-        server.get(), MHD_OPTION_NOTIFY_COMPLETED, &FaceServerCallbacks::OnCompleted, server.get(),
-        MHD_OPTION_END);
+        server.get(), MHD_OPTION_SOCK_ADDR, reinterpret_cast<sockaddr*>(&address),
+        MHD_OPTION_THREAD_POOL_SIZE, connectionThreads, MHD_OPTION_CONNECTION_LIMIT, ConnectionLimit,
+        MHD_OPTION_CONNECTION_TIMEOUT, IdleSeconds, MHD_OPTION_CONNECTION_MEMORY_LIMIT, HeaderRoom,
+        MHD_OPTION_URI_LOG_CALLBACK, &FaceServerCallbacks::OnUri, server.get(), MHD_OPTION_NOTIFY_COMPLETED,
+        &FaceServerCallbacks::OnCompleted, server.get(), MHD_OPTION_END);
     if (daemon == nullptr) {
-        error = fmt::format("cannot listen on {} port {} (is the port in use?)", options.address, options.port);
+        error =
+            fmt::format("cannot listen on {} port {} (is the port in use?)", options.address, options.port);
         return nullptr;
     }
     server->daemon_.reset(daemon);
@@ -221,12 +223,14 @@ int RunServe(const ServeOptions& options, std::ostream& out, std::ostream& err) 
         return 1;
     }
     out << fmt::format("mivo serve: listening on http://{}:{}/ with {} drawing threads\n",
-                       options.address.find(':') != std::string::npos ? "[" + options.address + "]" : options.address,
+                       options.address.find(':') != std::string::npos ? "[" + options.address + "]"
+                                                                      : options.address,
                        server->Port(), server->Threads())
         << std::flush;
     int received = 0;
     sigwait(&stops, &received);
-    out << fmt::format("mivo serve: {}, stopping\n", received == SIGTERM ? "SIGTERM" : "SIGINT") << std::flush;
+    out << fmt::format("mivo serve: {}, stopping\n", received == SIGTERM ? "SIGTERM" : "SIGINT")
+        << std::flush;
     server.reset();
     return 0;
 }

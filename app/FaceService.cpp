@@ -5,6 +5,7 @@
 #include "engine/Json.h"
 #include "face/SeededRandom.h"
 
+#include <algorithm>
 #include <array>
 #include <fmt/format.h>
 
@@ -37,7 +38,8 @@ HttpAnswer NotModified(const std::string& etag) {
 
 std::variant<HttpAnswer, FaceOrder> SeededPicture(const HttpRequest& request, FaceFormat format,
                                                   const ServiceLimits& limits) {
-    auto parsed = ParseFaceQuery(request.query, QueryKind::Seeded, format, limits.defaultSize, limits.maxSize);
+    auto parsed =
+        ParseFaceQuery(request.query, QueryKind::Seeded, format, limits.defaultSize, limits.maxSize);
     if (const auto* error = std::get_if<FieldError>(&parsed))
         return ErrorAnswer(400, error->field, error->message);
     FaceOrder order{std::get<FaceQuery>(parsed), std::nullopt, {}};
@@ -47,9 +49,10 @@ std::variant<HttpAnswer, FaceOrder> SeededPicture(const HttpRequest& request, Fa
     return order;
 }
 
-std::variant<HttpAnswer, FaceOrder> DescribedPicture(const HttpRequest& request, const ServiceLimits& limits) {
-    auto parsed =
-        ParseFaceQuery(request.query, QueryKind::Described, FaceFormat::Png, limits.defaultSize, limits.maxSize);
+std::variant<HttpAnswer, FaceOrder> DescribedPicture(const HttpRequest& request,
+                                                     const ServiceLimits& limits) {
+    auto parsed = ParseFaceQuery(request.query, QueryKind::Described, FaceFormat::Png, limits.defaultSize,
+                                 limits.maxSize);
     if (const auto* error = std::get_if<FieldError>(&parsed))
         return ErrorAnswer(400, error->field, error->message);
     auto face = ReadFaceText(request.body);
@@ -59,7 +62,11 @@ std::variant<HttpAnswer, FaceOrder> DescribedPicture(const HttpRequest& request,
 }
 
 HttpAnswer Health() {
-    HttpAnswer answer{200, "application/json", R"({"status":"ok"})" "\n", {{"Cache-Control", "no-store"}}};
+    HttpAnswer answer{200,
+                      "application/json",
+                      R"({"status":"ok"})"
+                      "\n",
+                      {{"Cache-Control", "no-store"}}};
     return answer;
 }
 
@@ -74,6 +81,22 @@ constexpr std::array<Address, 4> Addresses{{
     {"/render", "POST"},
     {"/health", "GET, HEAD"},
 }};
+
+// The items of a comma-separated header list ("GET, HEAD"), trimmed.
+std::vector<std::string_view> ListItems(std::string_view list) {
+    std::vector<std::string_view> items;
+    while (!list.empty()) {
+        const std::size_t comma = list.find(',');
+        items.push_back(Trim(list.substr(0, comma)));
+        list = comma == std::string_view::npos ? std::string_view{} : list.substr(comma + 1);
+    }
+    return items;
+}
+
+bool Allows(std::string_view allow, std::string_view method) {
+    const std::vector<std::string_view> methods = ListItems(allow);
+    return std::find(methods.begin(), methods.end(), method) != methods.end();
+}
 
 } // namespace
 
@@ -91,8 +114,7 @@ std::variant<HttpAnswer, FaceOrder> Route(const HttpRequest& request, const Serv
             address = &candidate;
     if (address == nullptr)
         return ErrorAnswer(404, "", fmt::format("no such address {}; try /face.png?seed=7", request.path));
-    const bool reads = request.method == "GET" || request.method == "HEAD";
-    if (reads != (address->allow != "POST")) {
+    if (!Allows(address->allow, request.method)) {
         HttpAnswer answer = ErrorAnswer(405, "", fmt::format("{} takes {}", address->path, address->allow));
         answer.headers.emplace_back("Allow", address->allow);
         return answer;
@@ -106,8 +128,8 @@ std::variant<HttpAnswer, FaceOrder> Route(const HttpRequest& request, const Serv
 
 HttpAnswer Fulfil(const FaceOrder& order) {
     const FacePicture& picture = order.query.picture;
-    std::string bytes = DrawFace(order.described ? *order.described : BatchFace(order.query.seed, 0, order.query.sex),
-                                 picture);
+    std::string bytes = DrawFace(
+        order.described ? *order.described : BatchFace(order.query.seed, 0, order.query.sex), picture);
     if (bytes.empty())
         return ErrorAnswer(500, "", "the face could not be drawn");
     HttpAnswer answer{200, std::string(ContentType(picture.format)), std::move(bytes), {}};
@@ -128,15 +150,10 @@ std::string PictureTag(const FaceQuery& query) {
 
 bool NoneMatchNames(std::string_view ifNoneMatch, std::string_view etag) {
     const std::string_view opaque = etag.starts_with("W/") ? etag.substr(2) : etag;
-    while (!ifNoneMatch.empty()) {
-        const std::size_t comma = ifNoneMatch.find(',');
-        std::string_view tag = Trim(ifNoneMatch.substr(0, comma));
-        ifNoneMatch = comma == std::string_view::npos ? std::string_view{} : ifNoneMatch.substr(comma + 1);
-        if (tag == "*")
-            return true;
+    for (std::string_view tag : ListItems(ifNoneMatch)) {
         if (tag.starts_with("W/"))
             tag.remove_prefix(2);
-        if (tag == opaque)
+        if (tag == "*" || tag == opaque)
             return true;
     }
     return false;

@@ -94,8 +94,8 @@ bool WriteFace(const std::filesystem::path& file, const std::string& bytes, Batc
 
 void DrawSlice(const RenderOptions& options, std::uint64_t seed, BatchSlice slice, BatchState& state) {
     for (int index = state.next++; index < slice.last && !state.failed; index = state.next++) {
-        const std::string bytes = DrawFace(BatchFace(seed, static_cast<std::uint64_t>(index), options.sex),
-                                           options.picture);
+        const std::string bytes =
+            DrawFace(BatchFace(seed, static_cast<std::uint64_t>(index), options.sex), options.picture);
         const auto file = options.outDir / BatchFileName(seed, index, options.count, options.picture.format);
         if (!WriteFace(file, bytes, state))
             return;
@@ -129,8 +129,8 @@ int RenderFaceFile(const RenderOptions& options, std::ostream& out, std::ostream
         err << fmt::format("mivo render: {}: {}\n", options.faceFile.string(), problem->message);
         return 1;
     }
-    const auto file =
-        options.outDir / (FaceFileStem(options.faceFile) + "." + std::string(FaceFormatName(options.picture.format)));
+    const auto file = options.outDir / (FaceFileStem(options.faceFile) + "." +
+                                        std::string(FaceFormatName(options.picture.format)));
     BatchState state;
     if (!WriteFace(file, DrawFace(std::get<SaveInfo>(read), options.picture), state)) {
         err << "mivo render: " << state.failure << "\n";

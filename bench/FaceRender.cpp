@@ -60,7 +60,8 @@ double FacesPerSecond(int jobs, int faces) {
             std::fprintf(stderr, "FaceRender: the render failed: %s\n", err.str().c_str());
             std::exit(1);
         }
-        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        const double seconds =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         if (run > 0)
             rates.push_back(faces / seconds);
     }
@@ -101,10 +102,11 @@ std::optional<double> PeerAvatarsPerSecond() {
         return std::nullopt;
     const std::filesystem::path folder = mivo::bench::MakeTempFolder();
     const std::string dir = folder.string();
-    const auto line = Capture("cp -r '" + peer->string() + "/.' '" + dir + "' && cd '" + dir +
-                              "' && npm ci --no-audit --no-fund --silent >/dev/null 2>&1 && taskset -c " +
-                              std::to_string(BenchCore) + " node peer-bench.mjs " + std::to_string(FacesPerRun) +
-                              " " + std::to_string(Runs) + " " + std::to_string(Size) + " avataaars");
+    const auto line =
+        Capture("cp -r '" + peer->string() + "/.' '" + dir + "' && cd '" + dir +
+                "' && npm ci --no-audit --no-fund --silent >/dev/null 2>&1 && taskset -c " +
+                std::to_string(BenchCore) + " node peer-bench.mjs " + std::to_string(FacesPerRun) + " " +
+                std::to_string(Runs) + " " + std::to_string(Size) + " avataaars");
     std::error_code ignored;
     std::filesystem::remove_all(folder, ignored);
     if (!line)
@@ -129,13 +131,15 @@ int main() {
 
     std::printf("mivo render, 512 px PNG, one core: %.0f faces/s\n", oneCore);
     if (peer)
-        std::printf("peer (avatar library + SVG rasteriser), 512 px PNG, same core: %.0f avatars/s; mivo is %.1fx "
-                    "(target >= %.0fx) %s\n",
-                    *peer, oneCore / *peer, PeerFactorTarget, oneCore >= PeerFactorTarget * *peer ? "met" : "MISSED");
+        std::printf(
+            "peer (avatar library + SVG rasteriser), 512 px PNG, same core: %.0f avatars/s; mivo is %.1fx "
+            "(target >= %.0fx) %s\n",
+            *peer, oneCore / *peer, PeerFactorTarget, oneCore >= PeerFactorTarget * *peer ? "met" : "MISSED");
     else
-        std::printf("peer not installed (needs npm); target >= %.0fx its avatars a second\n", PeerFactorTarget);
+        std::printf("peer not installed (needs npm); target >= %.0fx its avatars a second\n",
+                    PeerFactorTarget);
     const double scaling = allCores / (cores * oneCore);
-    std::printf("mivo render --jobs %d: %.0f faces/s, %.2f x cores x one core (target >= %.1f) %s\n", cores, allCores,
-                scaling, ScalingTarget, scaling >= ScalingTarget ? "met" : "MISSED");
+    std::printf("mivo render --jobs %d: %.0f faces/s, %.2f x cores x one core (target >= %.1f) %s\n", cores,
+                allCores, scaling, ScalingTarget, scaling >= ScalingTarget ? "met" : "MISSED");
     return 0;
 }

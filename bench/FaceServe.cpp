@@ -106,8 +106,9 @@ int main() {
         return 1;
     }
     const double peakMb = static_cast<double>(benchmemory::PeakResidentKb()) / 1024.0;
-    std::printf("mivo serve, 256 px PNG, %d clients, %d drawing threads: %.0f requests/s (target >= %.0f) %s\n",
-                Clients, server->Threads(), *rate, RateTarget, *rate >= RateTarget ? "met" : "MISSED");
+    std::printf(
+        "mivo serve, 256 px PNG, %d clients, %d drawing threads: %.0f requests/s (target >= %.0f) %s\n",
+        Clients, server->Threads(), *rate, RateTarget, *rate >= RateTarget ? "met" : "MISSED");
     std::printf("mivo serve p99 latency: %.2f ms (target <= %.0f ms) %s\n", *p99, P99TargetMs,
                 *p99 <= P99TargetMs ? "met" : "MISSED");
     std::printf("mivo serve peak memory: %.0f MB (target <= %.0f MB) %s\n", peakMb, MemoryTargetMb,

@@ -79,7 +79,9 @@ TEST(FaceQuery, ADescribedFaceTakesItsFormatButNoSeed) {
 }
 
 TEST(FaceQuery, TwoQueriesShareACanonicalFormExactlyWhenTheyAskForOnePicture) {
-    const auto canonical = [](std::string_view query) { return CanonicalQuery(std::get<FaceQuery>(Seeded(query))); };
+    const auto canonical = [](std::string_view query) {
+        return CanonicalQuery(std::get<FaceQuery>(Seeded(query)));
+    };
     EXPECT_EQ(canonical("seed=7&size=256"), canonical("size=256&&seed=007&transparent=0"));
     EXPECT_EQ(canonical("seed=7"), canonical("seed=7&sex=any&size=256"));
     EXPECT_NE(canonical("seed=7"), canonical("seed=8"));

@@ -90,7 +90,8 @@ TEST(ManualPage, ListsEveryCommandWithTheOptionsOfItsHelp) {
     for (const CommandHelp& command : help.commands) {
         SCOPED_TRACE(command.name);
         const std::string helpText = Words(HelpText(command.name.c_str()));
-        EXPECT_NE(page.find("mivo " + command.name + " " + Words(command.description)), std::string::npos) << page;
+        EXPECT_NE(page.find("mivo " + command.name + " " + Words(command.description)), std::string::npos)
+            << page;
         EXPECT_GT(command.options.size(), 4u);
         for (const OptionHelp& option : command.options) {
             SCOPED_TRACE(option.names);

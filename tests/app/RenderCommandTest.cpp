@@ -2,7 +2,6 @@
 // batch, and clear refusals of bad arguments.
 
 #include "app/RenderBatch.h"
-
 #include "tests/support/ScriptRun.h"
 
 #include <filesystem>
@@ -89,9 +88,11 @@ TEST(RenderCommand, DrawsTheFormatSizeAndBackgroundAsked) {
     std::string out, err;
     const auto folder = [&](const char* name) { return (run.Root() / name).string(); };
     ASSERT_EQ(Render({"--seed", "alice", "--size", "64", "--out", folder("png")}, out, err), 0) << err;
-    ASSERT_EQ(Render({"--seed", "alice", "--size", "64", "--transparent", "--out", folder("clear")}, out, err), 0)
+    ASSERT_EQ(
+        Render({"--seed", "alice", "--size", "64", "--transparent", "--out", folder("clear")}, out, err), 0)
         << err;
-    ASSERT_EQ(Render({"--seed", "alice", "--size", "64", "--format", "svg", "--out", folder("svg")}, out, err), 0)
+    ASSERT_EQ(
+        Render({"--seed", "alice", "--size", "64", "--format", "svg", "--out", folder("svg")}, out, err), 0)
         << err;
     const auto png = Files(folder("png"));
     const auto clear = Files(folder("clear"));

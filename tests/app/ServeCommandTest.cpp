@@ -32,9 +32,10 @@ std::pair<int, int> PngSize(const std::string& png) {
 TEST(ServeCommand, ServesTheFaceARenderWritesAndValidatesItsCache) {
     test::ScriptRun run;
     std::string out, err;
-    ASSERT_EQ(test::RunProgram({MIVO_BINARY, "render", "--seed", "7", "--size", "256", "--out", run.Root().string()},
-                               out, err),
-              0)
+    ASSERT_EQ(
+        test::RunProgram(
+            {MIVO_BINARY, "render", "--seed", "7", "--size", "256", "--out", run.Root().string()}, out, err),
+        0)
         << err;
     test::ServeProcess serve({"--threads", "2"});
     ASSERT_NE(serve.Port(), 0) << serve.StartLine();
@@ -47,7 +48,8 @@ TEST(ServeCommand, ServesTheFaceARenderWritesAndValidatesItsCache) {
 
     const std::string etag = face.headers.at("etag");
     EXPECT_NE(face.headers.at("cache-control").find("max-age"), std::string::npos);
-    const test::HttpResult again = test::HttpCall(serve.Url("/face.png?size=256&seed=7"), {"If-None-Match: " + etag});
+    const test::HttpResult again =
+        test::HttpCall(serve.Url("/face.png?size=256&seed=7"), {"If-None-Match: " + etag});
     EXPECT_EQ(again.status, 304);
     EXPECT_TRUE(again.body.empty());
     EXPECT_EQ(again.headers.at("etag"), etag);
@@ -95,9 +97,10 @@ TEST(ServeCommand, AnswersBadRequestsWithJsonErrorsAndLimitsTheBody) {
 
 TEST(ServeCommand, RefusesBadArgumentsWithStatusOne) {
     std::string out, err;
-    for (const std::vector<std::string>& args :
-         {std::vector<std::string>{"--port", "70000"}, {"--threads", "0"}, {"--max-size", "5000"},
-          {"--address", "nowhere"}}) {
+    for (const std::vector<std::string>& args : {std::vector<std::string>{"--port", "70000"},
+                                                 {"--threads", "0"},
+                                                 {"--max-size", "5000"},
+                                                 {"--address", "nowhere"}}) {
         SCOPED_TRACE(args.front());
         std::vector<std::string> argv{MIVO_BINARY, "serve"};
         argv.insert(argv.end(), args.begin(), args.end());

@@ -102,7 +102,8 @@ int ServeProcess::Stop() {
     return status_;
 }
 
-HttpResult HttpCall(const std::string& url, const std::vector<std::string>& headers, const std::string* postBody) {
+HttpResult HttpCall(const std::string& url, const std::vector<std::string>& headers,
+                    const std::string* postBody) {
     HttpResult result;
     const std::unique_ptr<CURL, decltype(&curl_easy_cleanup)> curl(curl_easy_init(), &curl_easy_cleanup);
     curl_slist* list = nullptr;
