@@ -1,6 +1,7 @@
 #include "app/FaceServer.h"
 
 #include "app/FaceDrawing.h"
+#include "face/FaceRenderer.h"
 
 #include <algorithm>
 #include <arpa/inet.h>
@@ -23,6 +24,9 @@ constexpr unsigned ConnectionLimit = 4096;
 constexpr unsigned IdleSeconds = 30;
 // Room for a request's line and headers; a longer one is answered 431 or 414 by the library.
 constexpr std::size_t HeaderRoom = 16 * 1024;
+// The part rasters a server keeps: with the connections and the drawing threads' pictures it
+// stays within 300 MB, what a replica is given (deploy/k8s.yaml).
+constexpr std::size_t RasterBudget = std::size_t{160} << 20;
 
 // One request while it is read, drawn for and answered.
 struct Exchange {
@@ -172,6 +176,7 @@ std::unique_ptr<FaceServer> FaceServer::Start(const ServeOptions& options, std::
         return nullptr;
     }
     PrepareFaceDrawing();
+    FaceRenderer::Shared().SetCacheBudget(RasterBudget);
     const int cores = static_cast<int>(std::max(std::thread::hardware_concurrency(), 1u));
     const int threads = options.threads > 0 ? options.threads : cores;
     std::unique_ptr<FaceServer> server(new FaceServer(options, threads));

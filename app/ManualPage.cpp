@@ -33,7 +33,9 @@ constexpr std::string_view Description =
 .PP
 Mivo runs in a portrait window that remembers its size and place. The mouse is one finger and a touch screen gives real fingers; the wheel scrolls the list under the cursor; Ctrl+wheel or a trackpad pinch scales the part under the cursor; Escape is the back key.
 .PP
-With --headless --script FILE the very same app runs without a window on a stepped clock, driven by a script, and writes what it shows to PNG files.)";
+With --headless --script FILE the very same app runs without a window on a stepped clock, driven by a script, and writes what it shows to PNG files.
+.PP
+mivo render draws random faces from a seed, or the face of a face file, into PNG or SVG files without a window; the same seed gives the same files on every run and machine, and --shard I/N lets N machines share one batch. mivo serve answers the same pictures over HTTP, with entity tags for caches, and keeps no state, so that it scales out as replicas behind a load balancer. Both are described under their own headings below.)";
 
 constexpr std::string_view Scripts =
     R"(A script is a text file with one command per line; # starts a comment. Frames are 16 ms of app time each. Commands wait for windows (wait-window NAME), tap, drag and pinch elements named by their path of child names (MainWnd/_MaleBtn), write screenshots (shot FILE) and check what is shown (expect-window, expect-text, expect-visible, expect-file, expect-pref). A script is checked whole before it runs; a failed expectation ends the run with exit status 1 and names the line. The bundled demo is scripts/demo.mivo in the assets folder.)";
