@@ -4,6 +4,8 @@
 #include "app/FaceDrawing.h"
 #include "app/RenderBatch.h"
 #include "bench/BenchFolder.h"
+#include "bench/Figures.h"
+#include "bench/ShellCommand.h"
 #include "engine/Log.h"
 
 #include <algorithm>
@@ -71,20 +73,6 @@ double FacesPerSecond(int jobs, int faces) {
     return rates[rates.size() / 2];
 }
 
-// Output of a command run through the shell, or nullopt when it failed.
-std::optional<std::string> Capture(const std::string& command) {
-    std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), &pclose);
-    if (!pipe)
-        return std::nullopt;
-    std::string text;
-    std::array<char, 512> chunk{};
-    while (std::fgets(chunk.data(), chunk.size(), pipe.get()) != nullptr)
-        text += chunk.data();
-    if (pclose(pipe.release()) != 0)
-        return std::nullopt;
-    return text;
-}
-
 // The peer's folder: shared/peers/avatar-peer beside the source tree or beside a folder above it.
 std::optional<std::filesystem::path> PeerFolder() {
     const std::filesystem::path source = std::filesystem::weakly_canonical(MIVO_BENCH_ASSETS).parent_path();
@@ -102,11 +90,11 @@ std::optional<double> PeerAvatarsPerSecond() {
         return std::nullopt;
     const std::filesystem::path folder = mivo::bench::MakeTempFolder();
     const std::string dir = folder.string();
-    const auto line =
-        Capture("cp -r '" + peer->string() + "/.' '" + dir + "' && cd '" + dir +
-                "' && npm ci --no-audit --no-fund --silent >/dev/null 2>&1 && taskset -c " +
-                std::to_string(BenchCore) + " node peer-bench.mjs " + std::to_string(FacesPerRun) + " " +
-                std::to_string(Runs) + " " + std::to_string(Size) + " avataaars");
+    const auto line = mivo::bench::ShellOutput(
+        "cp -r '" + peer->string() + "/.' '" + dir + "' && cd '" + dir +
+        "' && npm ci --no-audit --no-fund --silent >/dev/null 2>&1 && taskset -c " +
+        std::to_string(BenchCore) + " node peer-bench.mjs " + std::to_string(FacesPerRun) + " " +
+        std::to_string(Runs) + " " + std::to_string(Size) + " avataaars");
     std::error_code ignored;
     std::filesystem::remove_all(folder, ignored);
     if (!line)
@@ -116,30 +104,50 @@ std::optional<double> PeerAvatarsPerSecond() {
     return comma == std::string::npos ? std::nullopt : std::optional(std::atof(line->c_str() + comma + 2));
 }
 
+double oneCoreRate = 0;
+
+void BM_RenderOnOneCore(benchmark::State& state) {
+    PinTo(BenchCore);
+    for (auto _ : state)
+        oneCoreRate = FacesPerSecond(1, FacesPerRun);
+    PinTo(std::nullopt);
+    benchfig::Set({"mivo render, 512 px PNG, one core", oneCoreRate, 0, Runs, std::nullopt, "faces/s"});
+}
+BENCHMARK(BM_RenderOnOneCore)->Iterations(1)->Unit(benchmark::kSecond);
+
+void BM_PeerOnTheSameCore(benchmark::State& state) {
+    std::optional<double> peer;
+    for (auto _ : state)
+        peer = PeerAvatarsPerSecond();
+    if (!peer) {
+        std::printf("peer not installed (it needs npm); the target is >= %.0fx its avatars a second\n",
+                    PeerFactorTarget);
+        return;
+    }
+    benchfig::Set({"peer (avatar library + SVG rasteriser), 512 px PNG, same core", *peer, 0, Runs,
+                   std::nullopt, "avatars/s"});
+    benchfig::Set(
+        {"mivo render / peer, one core", oneCoreRate / *peer, 0, 1, PeerFactorTarget, "x", "ratio", true});
+}
+BENCHMARK(BM_PeerOnTheSameCore)->Iterations(1)->Unit(benchmark::kSecond);
+
+void BM_RenderWithAJobPerCore(benchmark::State& state) {
+    const int cores = static_cast<int>(std::max(std::thread::hardware_concurrency(), 1u));
+    double rate = 0;
+    for (auto _ : state)
+        rate = FacesPerSecond(cores, FacesPerRun * cores / 2);
+    benchfig::Set({"mivo render --jobs " + std::to_string(cores) + ", 512 px PNG", rate, 0, Runs,
+                   std::nullopt, "faces/s"});
+    benchfig::Set({"mivo render --jobs " + std::to_string(cores) + " / (cores x one core)",
+                   oneCoreRate > 0 ? rate / (cores * oneCoreRate) : 0, 0, 1, ScalingTarget, "x", "ratio",
+                   true});
+}
+BENCHMARK(BM_RenderWithAJobPerCore)->Iterations(1)->Unit(benchmark::kSecond);
+
 } // namespace
 
-int main() {
+int main(int argc, char** argv) {
     eng::LogStream::SetQuiet(true);
     mivo::PrepareFaceDrawing();
-    const int cores = static_cast<int>(std::max(std::thread::hardware_concurrency(), 1u));
-
-    PinTo(BenchCore);
-    const double oneCore = FacesPerSecond(1, FacesPerRun);
-    const std::optional<double> peer = PeerAvatarsPerSecond();
-    PinTo(std::nullopt);
-    const double allCores = FacesPerSecond(cores, FacesPerRun * cores / 2);
-
-    std::printf("mivo render, 512 px PNG, one core: %.0f faces/s\n", oneCore);
-    if (peer)
-        std::printf(
-            "peer (avatar library + SVG rasteriser), 512 px PNG, same core: %.0f avatars/s; mivo is %.1fx "
-            "(target >= %.0fx) %s\n",
-            *peer, oneCore / *peer, PeerFactorTarget, oneCore >= PeerFactorTarget * *peer ? "met" : "MISSED");
-    else
-        std::printf("peer not installed (needs npm); target >= %.0fx its avatars a second\n",
-                    PeerFactorTarget);
-    const double scaling = allCores / (cores * oneCore);
-    std::printf("mivo render --jobs %d: %.0f faces/s, %.2f x cores x one core (target >= %.1f) %s\n", cores,
-                allCores, scaling, ScalingTarget, scaling >= ScalingTarget ? "met" : "MISSED");
-    return 0;
+    return benchfig::Main(argc, argv);
 }

@@ -4,7 +4,9 @@
 
 #include "app/FaceServer.h"
 #include "bench/BenchFolder.h"
+#include "bench/Figures.h"
 #include "bench/PeakMemory.h"
+#include "bench/ShellCommand.h"
 #include "engine/Log.h"
 
 #include <array>
@@ -38,17 +40,6 @@ request = function()
 end
 )";
 
-std::string Run(const std::string& command) {
-    std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), &pclose);
-    std::string text;
-    if (!pipe)
-        return text;
-    std::array<char, 512> chunk{};
-    while (std::fgets(chunk.data(), chunk.size(), pipe.get()) != nullptr)
-        text += chunk.data();
-    return text;
-}
-
 // "99%   12.34ms" in wrk's latency distribution, in milliseconds.
 std::optional<double> P99Ms(const std::string& report) {
     std::smatch match;
@@ -65,54 +56,61 @@ std::optional<double> RequestsPerSecond(const std::string& report) {
     return std::stod(match[1]);
 }
 
-std::optional<long> Non2xx(const std::string& report) {
+long Non2xx(const std::string& report) {
     std::smatch match;
     if (!std::regex_search(report, match, std::regex(R"(Non-2xx or 3xx responses:\s+([0-9]+))")))
         return 0;
     return std::stol(match[1]);
 }
 
-} // namespace
-
-int main() {
-    eng::LogStream::SetQuiet(true);
+void BM_ServeUnderLoad(benchmark::State& state) {
     if (std::system("command -v wrk >/dev/null 2>&1") != 0) {
         std::printf("mivo serve: wrk not installed (scripts/bootstrap.sh installs it); no figures\n");
-        return 0;
+        return;
     }
     mivo::ServeOptions options;
     options.port = 0;
     std::string error;
     const std::unique_ptr<mivo::FaceServer> server = mivo::FaceServer::Start(options, error);
     if (!server) {
-        std::fprintf(stderr, "FaceServe: %s\n", error.c_str());
-        return 1;
+        state.SkipWithError(error.c_str());
+        return;
     }
     const std::filesystem::path folder = mivo::bench::MakeTempFolder();
     std::ofstream(folder / "load.lua") << LoadScript;
     const std::string url = "http://127.0.0.1:" + std::to_string(server->Port()) + "/";
-    // A short warm-up fills the part rasters' caches before the measured run.
-    Run("wrk -t2 -c8 -d1s -s '" + (folder / "load.lua").string() + "' " + url + " 2>&1");
-    const std::string report = Run("wrk -t" + std::to_string(LoadThreads) + " -c" + std::to_string(Clients) +
-                                   " -d" + std::to_string(Seconds) + "s --latency -s '" +
-                                   (folder / "load.lua").string() + "' " + url + " 2>&1");
+    const std::string wrk = "wrk -s '" + (folder / "load.lua").string() + "' ";
+    std::string report;
+    for (auto _ : state) {
+        // A short warm-up fills the part rasters' caches before the measured run.
+        mivo::bench::ShellOutput(wrk + "-t2 -c8 -d1s " + url + " 2>&1");
+        report = mivo::bench::ShellOutput(wrk + "-t" + std::to_string(LoadThreads) + " -c" +
+                                          std::to_string(Clients) + " -d" + std::to_string(Seconds) +
+                                          "s --latency " + url + " 2>&1")
+                     .value_or("");
+    }
     std::error_code ignored;
     std::filesystem::remove_all(folder, ignored);
-
     const auto rate = RequestsPerSecond(report);
     const auto p99 = P99Ms(report);
     if (!rate || !p99) {
-        std::fprintf(stderr, "FaceServe: cannot read wrk's report:\n%s", report.c_str());
-        return 1;
+        state.SkipWithError(("cannot read wrk's report: " + report).c_str());
+        return;
     }
-    const double peakMb = static_cast<double>(benchmemory::PeakResidentKb()) / 1024.0;
-    std::printf(
-        "mivo serve, 256 px PNG, %d clients, %d drawing threads: %.0f requests/s (target >= %.0f) %s\n",
-        Clients, server->Threads(), *rate, RateTarget, *rate >= RateTarget ? "met" : "MISSED");
-    std::printf("mivo serve p99 latency: %.2f ms (target <= %.0f ms) %s\n", *p99, P99TargetMs,
-                *p99 <= P99TargetMs ? "met" : "MISSED");
-    std::printf("mivo serve peak memory: %.0f MB (target <= %.0f MB) %s\n", peakMb, MemoryTargetMb,
-                peakMb <= MemoryTargetMb ? "met" : "MISSED");
-    std::printf("mivo serve answers other than 2xx/3xx: %ld\n", Non2xx(report).value_or(0));
-    return 0;
+    const std::string what = "mivo serve, 256 px PNG, " + std::to_string(Clients) + " clients, " +
+                             std::to_string(server->Threads()) + " drawing threads";
+    benchfig::Set({what + ": requests", *rate, 0, 1, RateTarget, "req/s", "mean", true});
+    benchfig::Set({what + ": latency", *p99, 0, 1, P99TargetMs, "ms", "p99"});
+    benchfig::Set({what + ": peak memory", static_cast<double>(benchmemory::PeakResidentKb()) / 1024.0, 0, 1,
+                   MemoryTargetMb, "MB", "peak"});
+    benchfig::Set({what + ": answers not 2xx or 3xx", static_cast<double>(Non2xx(report)), 0, 1, std::nullopt,
+                   "", "count"});
+}
+BENCHMARK(BM_ServeUnderLoad)->Iterations(1)->Unit(benchmark::kSecond);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    eng::LogStream::SetQuiet(true);
+    return benchfig::Main(argc, argv);
 }
