@@ -11,16 +11,6 @@ namespace mivo {
 
 namespace {
 
-int HexDigit(char c) {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
 // A query component as a form encodes it: "%XX" for a byte, "+" for a blank.
 std::optional<std::string> Decode(std::string_view text) {
     std::string out;
@@ -34,13 +24,11 @@ std::optional<std::string> Decode(std::string_view text) {
             out += text[i];
             continue;
         }
-        if (i + 2 >= text.size())
+        unsigned byte = 0;
+        const char* digits = text.data() + i + 1;
+        if (i + 2 >= text.size() || std::from_chars(digits, digits + 2, byte, 16).ptr != digits + 2)
             return std::nullopt;
-        const int high = HexDigit(text[i + 1]);
-        const int low = HexDigit(text[i + 2]);
-        if (high < 0 || low < 0)
-            return std::nullopt;
-        out += static_cast<char>(high * 16 + low);
+        out += static_cast<char>(byte);
         i += 2;
     }
     return out;
