@@ -1,9 +1,11 @@
 #include "app/CommandLine.h"
 
+#include "app/FaceSeeds.h"
 #include "app/ScriptParser.h"
 #include "engine/Application.h"
 
 #include <CLI/CLI.hpp>
+#include <charconv>
 #include <fmt/format.h>
 #include <iterator>
 #include <vector>
@@ -13,8 +15,9 @@ namespace mivo {
 namespace {
 
 constexpr ExitStatusHelp ExitStatuses[] = {
-    {ExitOk, "the app or the script ended well"},
-    {ExitFailed, "a script's command or expectation failed, or the window could not open"},
+    {ExitOk, "the app, the script, the render or the server ended well"},
+    {ExitFailed, "a script's command or expectation failed, the window could not open, a face could not be "
+                 "rendered or written, the server could not listen, or render or serve had bad arguments"},
     {ExitUsage, "a bad command line, or a script that does not parse"},
 };
 
@@ -25,7 +28,78 @@ constexpr const char* Summary =
 // What the options write into before the values are checked.
 struct OptionValues {
     std::string size, script, shots, data, album, settings, faceFile;
+    std::string seed, face, sex = "any", format = "png", shard;
+    CLI::App* render = nullptr;
+    CLI::App* serve = nullptr;
 };
+
+constexpr const char* RenderSummary =
+    "Draws random faces from a seed, or the face of a face file, into PNG or SVG files, without a window. "
+    "The "
+    "same seed gives the same files on every run; --shard splits one batch over several machines.";
+constexpr const char* ServeSummary =
+    "Serves faces over HTTP: GET /face.png?seed=N&size=PX&sex=m|f|any&transparent=1, GET /face.svg?..., "
+    "POST /render?size=PX&format=png|svg with a face file as the body, GET /health. Keeps no state; runs "
+    "until SIGINT or SIGTERM.";
+
+void DefineRender(CLI::App& app, RenderOptions& o, OptionValues& v) {
+    CLI::App* render = app.add_subcommand("render", RenderSummary);
+    v.render = render;
+    CLI::Option* seed =
+        render->add_option("--seed", v.seed, "the batch's seed: a number or any text (default: a new one)")
+            ->option_text("N");
+    render->add_option("--face", v.face, "draw the face of this face file instead of random faces")
+        ->check(CLI::ExistingFile)
+        ->excludes(seed)
+        ->option_text("FILE");
+    render->add_option("--count", o.count, "faces in the batch, every shard counted (default 1)")
+        ->check(CLI::Range(1, 10'000'000))
+        ->option_text("K");
+    render->add_option("--sex", v.sex, "the faces' sex: m, f or any (default any)")
+        ->check(CLI::IsMember({"m", "f", "any"}))
+        ->option_text("m|f|any");
+    render
+        ->add_option(
+            "--size", o.picture.size,
+            fmt::format("the pictures' side in pixels, {} to {} (default 512)", MinFaceSize, MaxFaceSize))
+        ->check(CLI::Range(MinFaceSize, MaxFaceSize))
+        ->option_text("PX");
+    render->add_option("--format", v.format, "png or svg (default png)")
+        ->check(CLI::IsMember({"png", "svg"}))
+        ->option_text("png|svg");
+    render->add_flag("--transparent", o.picture.transparent, "leave the background layer out");
+    render->add_option("--out", o.outDir, "the folder the files go to, made when missing (default: here)")
+        ->option_text("DIR");
+    render->add_option("--jobs", o.jobs, "faces drawn at once (default: one per core)")
+        ->check(CLI::Range(1, 1024))
+        ->option_text("J");
+    render->add_option("--shard", v.shard, "draw only the I-th of N equal slices of the batch (needs --seed)")
+        ->option_text("I/N");
+}
+
+void DefineServe(CLI::App& app, ServeOptions& o, OptionValues& v) {
+    CLI::App* serve = app.add_subcommand("serve", ServeSummary);
+    v.serve = serve;
+    serve->add_option("--address", o.address, "the address to listen on (default 127.0.0.1; 0.0.0.0 for all)")
+        ->option_text("ADDR");
+    serve->add_option("--port", o.port, "the port to listen on, 0 for any free one (default 8080)")
+        ->check(CLI::Range(0, 65535))
+        ->option_text("PORT");
+    serve->add_option("--threads", o.threads, "drawing threads (default: one per core)")
+        ->check(CLI::Range(1, 1024))
+        ->option_text("N");
+    serve
+        ->add_option("--queue", o.queue,
+                     "pictures waiting to be drawn at most; more are answered 503 (default 256)")
+        ->check(CLI::Range(1, 100'000))
+        ->option_text("N");
+    serve
+        ->add_option("--max-size", o.limits.maxSize,
+                     fmt::format("the largest side a request may ask for, {} to {} (default 1024)",
+                                 MinFaceSize, MaxFaceSize))
+        ->check(CLI::Range(MinFaceSize, MaxFaceSize))
+        ->option_text("PX");
+}
 
 // The options, once: parsing, --help and the manual page all read them from here.
 void DefineOptions(CLI::App& app, CommandLine& o, OptionValues& v) {
@@ -59,10 +133,70 @@ void DefineOptions(CLI::App& app, CommandLine& o, OptionValues& v) {
     app.add_option("FILE", v.faceFile, "a face file (NAME.mivo.json) to open in the editor")
         ->check(CLI::ExistingFile)
         ->option_text(" ");
+    DefineRender(app, o.render, v);
+    DefineServe(app, o.serve, v);
+    app.require_subcommand(0, 1);
     std::string footer = "Exit status:";
     for (const ExitStatusHelp& status : ExitStatuses)
         footer += fmt::format("\n  {}  {}", status.status, status.meaning);
     app.footer(footer);
+}
+
+std::vector<OptionHelp> DescribeOptions(const CLI::App& app) {
+    std::vector<OptionHelp> options;
+    for (const CLI::Option* option : app.get_options()) {
+        OptionHelp& entry = options.emplace_back();
+        entry.names = option->get_name(false, true);
+        entry.value = option->get_option_text();
+        if (entry.value.find_first_not_of(' ') == std::string::npos)
+            entry.value.clear();
+        entry.description = option->get_description();
+    }
+    return options;
+}
+
+// True when an option of the app itself (not of a command) is on the command line.
+bool OwnOptionsGiven(const CLI::App& app) {
+    for (const CLI::Option* option : app.get_options())
+        if (option->count() > 0)
+            return true;
+    return false;
+}
+
+// "I/N" with 1 <= I <= N.
+bool ParseShard(const std::string& text, RenderOptions& o) {
+    const auto slash = text.find('/');
+    if (slash == std::string::npos)
+        return false;
+    const auto number = [](std::string_view digits, int& value) {
+        const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+        return error == std::errc() && end == digits.data() + digits.size();
+    };
+    const std::string_view whole = text;
+    return number(whole.substr(0, slash), o.shardIndex) && number(whole.substr(slash + 1), o.shardCount) &&
+           o.shardCount >= 1 && o.shardIndex >= 1 && o.shardIndex <= o.shardCount;
+}
+
+// Checks what the render options' table cannot; an empty text when all is well.
+std::string CheckRender(RenderOptions& o, const OptionValues& v) {
+    if (v.render->count("--seed") > 0) {
+        o.seed = ParseSeed(v.seed);
+        if (!o.seed)
+            return fmt::format("--seed expects a number or a text of at most {} bytes", MaxSeedText);
+    }
+    o.faceFile = v.face;
+    o.sex = ParseSexChoice(v.sex).value_or(SexChoice::Any);
+    o.picture.format = ParseFaceFormat(v.format).value_or(FaceFormat::Png);
+    if (!v.shard.empty() && !ParseShard(v.shard, o))
+        return fmt::format("--shard expects I/N with 1 <= I <= N, not \"{}\"", v.shard);
+    if (!o.faceFile.empty()) {
+        for (const char* name : {"--count", "--sex", "--shard"})
+            if (v.render->count(name) > 0)
+                return fmt::format("{} is for random faces; --face draws the one face of its file", name);
+    }
+    if (o.shardCount > 1 && !o.seed)
+        return "--shard needs --seed: every shard must draw from the same batch";
+    return {};
 }
 
 } // namespace
@@ -74,14 +208,9 @@ CommandLineHelp DescribeCommandLine() {
     DefineOptions(app, options, values);
     CommandLineHelp help;
     help.exitStatuses.assign(std::begin(ExitStatuses), std::end(ExitStatuses));
-    for (const CLI::Option* option : app.get_options()) {
-        OptionHelp& entry = help.options.emplace_back();
-        entry.names = option->get_name(false, true);
-        entry.value = option->get_option_text();
-        if (entry.value.find_first_not_of(' ') == std::string::npos)
-            entry.value.clear();
-        entry.description = option->get_description();
-    }
+    help.options = DescribeOptions(app);
+    for (const CLI::App* command : app.get_subcommands({}))
+        help.commands.push_back({command->get_name(), command->get_description(), DescribeOptions(*command)});
     return help;
 }
 
@@ -95,6 +224,9 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv, std::ostre
     std::vector<std::string> args;
     for (int i = 1; i < argc; ++i)
         args.emplace_back(argv[i]);
+    // Bad arguments of a command end with the command's own status and advice.
+    const std::string command =
+        argc > 1 && (args.front() == "render" || args.front() == "serve") ? args.front() : "";
     std::reverse(args.begin(), args.end());
     try {
         app.parse(args);
@@ -106,8 +238,8 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv, std::ostre
         return parsed;
     } catch (const CLI::ParseError& e) {
         err << "mivo: " << e.what() << "\n"
-            << "Run mivo --help for the options.\n";
-        parsed.exitCode = ExitUsage;
+            << fmt::format("Run mivo {}--help for the options.\n", command.empty() ? "" : command + " ");
+        parsed.exitCode = command.empty() ? ExitUsage : ExitFailed;
         return parsed;
     }
 
@@ -116,6 +248,18 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv, std::ostre
         parsed.exitCode = ExitUsage;
         return parsed;
     };
+    if (v.render->parsed() || v.serve->parsed()) {
+        const bool render = v.render->parsed();
+        if (OwnOptionsGiven(app))
+            return usage(
+                fmt::format("{} takes only its own options; put them after it", render ? "render" : "serve"));
+        o.command = render ? Command::Render : Command::Serve;
+        if (const std::string problem = render ? CheckRender(o.render, v) : std::string(); !problem.empty()) {
+            err << "mivo render: " << problem << "\nRun mivo render --help for the options.\n";
+            parsed.exitCode = ExitFailed;
+        }
+        return parsed;
+    }
     if (!v.size.empty()) {
         o.size = ParseScreenSize(v.size);
         if (!o.size)

@@ -1,5 +1,9 @@
 #pragma once
 
+#include "app/FaceServer.h"
+#include "app/RenderBatch.h"
+
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <ostream>
@@ -8,8 +12,16 @@
 
 namespace mivo {
 
+/// What mivo is to do: open the app (in its window or headless), draw faces into files, or
+/// serve them over HTTP.
+enum class Command : std::uint8_t { App, Render, Serve };
+
 /// What the command line asked for.
 struct CommandLine {
+    Command command = Command::App;
+    /// The options of `mivo render` and `mivo serve`.
+    RenderOptions render;
+    ServeOptions serve;
     /// Run without a window (needs a script).
     bool headless = false;
     /// A script to play (headless, or in the window on a stepped clock).
@@ -42,8 +54,9 @@ inline constexpr int DefaultScreenWidth = 1080;
 inline constexpr int DefaultScreenHeight = 2340;
 
 /// Parses the command line. On --help and --version it prints to `out` and yields the exit
-/// status ExitOk; on a bad command line it explains on `err` and yields ExitUsage. Otherwise it
-/// yields the options, with `exitCode` unset.
+/// status ExitOk; on a bad command line it explains on `err` and yields ExitUsage (ExitFailed for
+/// bad arguments of `render` and `serve`, whose scripts test for 1). Otherwise it yields the
+/// options, with `exitCode` unset.
 struct ParsedCommandLine {
     CommandLine options;
     std::optional<int> exitCode;
@@ -65,10 +78,18 @@ struct ExitStatusHelp {
     const char* meaning;
 };
 
+/// A command of its own (`mivo render`), as `mivo render --help` shows it.
+struct CommandHelp {
+    std::string name;
+    std::string description;
+    std::vector<OptionHelp> options;
+};
+
 /// The command line as --help describes it, read from the same definitions the parser uses, so
 /// that the manual page cannot tell another story.
 struct CommandLineHelp {
     std::vector<OptionHelp> options;
+    std::vector<CommandHelp> commands;
     std::vector<ExitStatusHelp> exitStatuses;
 };
 CommandLineHelp DescribeCommandLine();

@@ -35,7 +35,9 @@ Mivo runs in a portrait window that remembers its size and place. The mouse is o
 .PP
 Given a face file (docs/face-format.md; the save window's "Export face file" writes one as face-NUMBER.mivo.json beside the exported pictures), mivo opens it in the editor as a new face; dropping a face file on the window does the same. A file that is not a face is refused with a notice naming the field at fault, and the face being edited stays as it was.
 .PP
-With --headless --script FILE the very same app runs without a window on a stepped clock, driven by a script, and writes what it shows to PNG files.)";
+With --headless --script FILE the very same app runs without a window on a stepped clock, driven by a script, and writes what it shows to PNG files.
+.PP
+mivo render draws random faces from a seed, or the face of a face file, into PNG or SVG files without a window; the same seed gives the same files on every run and machine, and --shard I/N lets N machines share one batch. mivo serve answers the same pictures over HTTP, with entity tags for caches, and keeps no state, so that it scales out as replicas behind a load balancer. Both are described under their own headings below.)";
 
 constexpr std::string_view Scripts =
     R"(A script is a text file with one command per line; # starts a comment. Frames are 16 ms of app time each. Commands wait for windows (wait-window NAME), tap, drag and pinch elements named by their path of child names (MainWnd/_MaleBtn), write screenshots (shot FILE) and check what is shown (expect-window, expect-text, expect-visible, expect-file, expect-pref). A script is checked whole before it runs; a failed expectation ends the run with exit status 1 and names the line. The bundled demo is scripts/demo.mivo in the assets folder.)";
@@ -99,10 +101,17 @@ std::string ManualPage(const CommandLineHelp& help) {
     out << ".SH SYNOPSIS\n"
         << ".B mivo\n[\\fIOPTION\\fR]... [\\fIFILE\\fR]\n.br\n"
         << ".B mivo \\-\\-headless \\-\\-script\n\\fIFILE\\fR [\\fIOPTION\\fR]...\n";
+    for (const CommandHelp& command : help.commands)
+        out << ".br\n.B mivo " << Roff(command.name) << "\n[\\fIOPTION\\fR]...\n";
     out << ".SH DESCRIPTION\n" << RoffProse(Description);
     out << ".SH OPTIONS\n";
     for (const OptionHelp& option : help.options)
         WriteOption(out, option);
+    for (const CommandHelp& command : help.commands) {
+        out << ".SS mivo " << Roff(command.name) << "\n" << Roff(command.description) << "\n";
+        for (const OptionHelp& option : command.options)
+            WriteOption(out, option);
+    }
     out << ".SH SCRIPTS\n" << RoffProse(Scripts);
     out << ".SH FILES\n" << RoffProse(Files);
     out << ".SH ENVIRONMENT\n" << RoffProse(Environment);

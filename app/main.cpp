@@ -1,19 +1,29 @@
 // mivo: the desktop app in its window, or, with --headless --script FILE, the same app on a
-// stepped clock without a window, driven by a script.
+// stepped clock without a window, driven by a script; `mivo render` draws faces into files and
+// `mivo serve` serves them over HTTP.
 
 #include "app/CommandLine.h"
 #include "app/DesktopShell.h"
+#include "app/FaceServer.h"
 #include "app/HeadlessRunner.h"
+#include "app/RenderBatch.h"
 
 #include <exception>
 #include <iostream>
+#include <unistd.h>
 
 int main(int argc, char** argv) {
     try {
         mivo::ParsedCommandLine parsed = mivo::ParseCommandLine(argc, argv, std::cout, std::cerr);
         if (parsed.exitCode)
             return *parsed.exitCode;
-        const mivo::CommandLine& options = parsed.options;
+        mivo::CommandLine& options = parsed.options;
+        if (options.command == mivo::Command::Render) {
+            options.render.progress = isatty(STDERR_FILENO) == 1;
+            return mivo::RunRender(options.render, std::cout, std::cerr);
+        }
+        if (options.command == mivo::Command::Serve)
+            return mivo::RunServe(options.serve, std::cout, std::cerr);
         if (!options.headless)
             return mivo::DesktopShell::Run(options, std::cout, std::cerr);
 

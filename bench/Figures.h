@@ -22,6 +22,8 @@ struct Figure {
     std::optional<double> target; // none: shown for comparison only
     std::string unit = "ms";
     std::string statistic = "median";
+    // Rates are better the higher they are: their target is a floor.
+    bool targetIsFloor = false;
 };
 
 inline std::vector<Figure>& Figures() {
@@ -66,8 +68,8 @@ inline void Print(const Figure& f) {
     if (f.samples > 1)
         std::printf("  p99 %9.3f  (%zu samples)", f.p99, f.samples);
     if (f.target)
-        std::printf("  target <= %g %s  %s", *f.target, f.unit.c_str(),
-                    f.median <= *f.target ? "met" : "MISSED");
+        std::printf("  target %s %g %s  %s", f.targetIsFloor ? ">=" : "<=", *f.target, f.unit.c_str(),
+                    (f.targetIsFloor ? f.median >= *f.target : f.median <= *f.target) ? "met" : "MISSED");
     std::printf("\n");
 }
 

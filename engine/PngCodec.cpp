@@ -1,7 +1,7 @@
 #include "engine/PngCodec.h"
 
 #include "engine/Log.h"
-#include "engine/PartFile.h"
+#include "engine/ReplaceFile.h"
 
 #include <algorithm>
 #include <fmt/format.h>
@@ -142,24 +142,8 @@ bool PngCodec::WriteFile(const std::filesystem::path& file, const Texture& textu
     const auto bytes = Encode(texture, options);
     if (bytes.empty())
         return false;
-    // Write beside the target and rename over it, so a crash or a full disk never leaves a
-    // half-written picture where a good one used to be.
-    const std::filesystem::path temp = PartFile::For(file);
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-        out.close();
-        if (!out) {
-            std::error_code ignored;
-            std::filesystem::remove(temp, ignored);
-            LogError(fmt::format("PNG: cannot write {}", file.string()));
-            return false;
-        }
-    }
-    std::error_code ec;
-    std::filesystem::rename(temp, file, ec);
-    if (ec) {
-        std::filesystem::remove(temp, ec);
+    std::error_code error;
+    if (!ReplaceFile(file, {reinterpret_cast<const char*>(bytes.data()), bytes.size()}, error)) {
         LogError(fmt::format("PNG: cannot write {}", file.string()));
         return false;
     }

@@ -5,6 +5,7 @@
 #include "face/PartRasterCache.h"
 #include "toolkit/Geometry.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -84,6 +85,8 @@ public:
     std::vector<std::string> UnknownParts(const SaveInfo& face) const;
     /// The part rasters made so far, for benchmarks and tests.
     const PartRasterCache& Cache() const { return cache_; }
+    /// Limits the memory of the part rasters (a long-running service keeps less than a batch).
+    void SetCacheBudget(std::size_t bytes) const { cache_.SetBudget(bytes); }
 
 private:
     struct Part {

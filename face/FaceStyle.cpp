@@ -9,6 +9,8 @@
 #include <fmt/format.h>
 #include <fstream>
 #include <map>
+#include <mutex>
+#include <shared_mutex>
 #include <sstream>
 
 namespace mivo {
@@ -83,9 +85,18 @@ std::string ReadText(const std::filesystem::path& file) {
 }
 
 // The style sheet of a part's own picture; empty when the picture is missing. Pictures do not
-// change while the app runs; each is read once.
+// change while the app runs; each is read once. Random faces are made on many threads at once
+// (the command line's batches, the face service), so the sheets read so far are shared under a
+// lock; a sheet once stored is never moved or removed, so the reference stays good unlocked.
 const std::string& PartStyleSheet(std::string_view partName) {
+    static std::shared_mutex mutex;
     static std::map<std::string, std::string, std::less<>> known;
+    {
+        const std::shared_lock reading(mutex);
+        if (const auto found = known.find(partName); found != known.end())
+            return found->second;
+    }
+    const std::lock_guard writing(mutex);
     if (const auto found = known.find(partName); found != known.end())
         return found->second;
     std::string sheet;

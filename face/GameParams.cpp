@@ -5,7 +5,7 @@
 #include "engine/Json.h"
 #include "engine/KeyValueStore.h"
 #include "engine/Log.h"
-#include "engine/PartFile.h"
+#include "engine/ReplaceFile.h"
 #include "engine/PngCodec.h"
 #include "engine/Texture.h"
 #include "face/Capture.h"
@@ -32,22 +32,7 @@ namespace fs = std::filesystem;
 bool WriteFileAtomic(const fs::path& file, std::string_view text) {
     std::error_code ec;
     fs::create_directories(file.parent_path(), ec);
-    const fs::path temp = eng::PartFile::For(file);
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        if (!out)
-            return false;
-        out.write(text.data(), static_cast<std::streamsize>(text.size()));
-        out.flush();
-        if (!out)
-            return false;
-    }
-    fs::rename(temp, file, ec);
-    if (ec) {
-        fs::remove(temp, ec);
-        return false;
-    }
-    return true;
+    return eng::ReplaceFile(file, text, ec);
 }
 
 // The copy of an unreadable value kept before, if there is one: a value the app cannot read

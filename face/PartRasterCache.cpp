@@ -93,19 +93,35 @@ std::shared_ptr<const PartRasterCache::Raster> PartRasterCache::Get(const PartAr
         return r && r->width > 0 ? r : nullptr;
     };
     if (auto raster = Find(key))
-        return usable(raster);
-    const std::lock_guard making(makeMutex_);
-    if (auto raster = Find(key))
-        return usable(raster);
+        return usable(std::move(raster));
+    {
+        // Only a thread that wants the very raster being made waits for it; rasters of other
+        // keys are made beside it, on every core.
+        std::unique_lock lock(makingMutex_);
+        for (;;) {
+            if (auto raster = Find(key))
+                return usable(std::move(raster));
+            if (making_.insert(key).second)
+                break;
+            made_.wait(lock);
+        }
+    }
     std::shared_ptr<const Raster> raster = Rasterize(art, style, width, height, flipX, window);
     misses_.fetch_add(1, std::memory_order_relaxed);
-    const std::unique_lock lock(mapMutex_);
-    Entry& entry = entries_[key];
-    entry.raster = raster ? raster : std::make_shared<const Raster>();
-    entry.bytes = raster ? raster->pixels.size() * sizeof(std::uint32_t) : 0;
-    entry.lastUse.store(++clock_, std::memory_order_relaxed);
-    bytes_ += entry.bytes;
-    Evict();
+    {
+        const std::unique_lock lock(mapMutex_);
+        Entry& entry = entries_[key];
+        entry.raster = raster ? raster : std::make_shared<const Raster>();
+        entry.bytes = raster ? raster->pixels.size() * sizeof(std::uint32_t) : 0;
+        entry.lastUse.store(++clock_, std::memory_order_relaxed);
+        bytes_ += entry.bytes;
+        Evict();
+    }
+    {
+        const std::lock_guard lock(makingMutex_);
+        making_.erase(key);
+    }
+    made_.notify_all();
     return raster;
 }
 

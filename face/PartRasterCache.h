@@ -3,6 +3,7 @@
 #include "engine/Texture.h"
 
 #include <atomic>
+#include <condition_variable>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -11,6 +12,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace mivo {
@@ -21,8 +23,8 @@ class PartArt;
 /// then shared by every caller, within a memory budget (the least recently used go first).
 ///
 /// Safe to use from many threads at once: finding a raster takes a shared lock only, so
-/// renderers on every core read the cache side by side; making a missing one is serialised,
-/// and a raster two threads miss at once is made once.
+/// renderers on every core read the cache side by side; missing rasters are made side by side
+/// too, and a raster two threads miss at once is made once (the second waits for it).
 class PartRasterCache {
 public:
     /// Premultiplied ARGB words in native byte order, row by row from the top, as cairo's
@@ -69,8 +71,10 @@ private:
     void Evict();
 
     mutable std::shared_mutex mapMutex_;
-    // Held while a missing raster is made, so that it is made once.
-    std::mutex makeMutex_;
+    // The keys of the rasters being made, so that each is made once.
+    std::mutex makingMutex_;
+    std::condition_variable made_;
+    std::unordered_set<std::string> making_;
     std::unordered_map<std::string, Entry> entries_;
     std::size_t bytes_ = 0;
     std::size_t budget_;

@@ -7,7 +7,7 @@
 #include "data/TimeUtils.h"
 #include "engine/Application.h"
 #include "engine/Log.h"
-#include "engine/PartFile.h"
+#include "engine/ReplaceFile.h"
 #include "engine/PngCodec.h"
 #include "face/Capture.h"
 #include "face/FaceFile.h"
@@ -26,7 +26,6 @@
 #include <cstdlib>
 #include <exception>
 #include <filesystem>
-#include <fstream>
 #include <span>
 #include <system_error>
 
@@ -37,25 +36,8 @@ namespace {
 // Writes the bytes through a temporary file that replaces `file` only once it is complete, so
 // a full disk never leaves a half-written picture behind for the share to pick up.
 bool WriteWholeFile(const std::filesystem::path& file, std::span<const std::uint8_t> bytes) {
-    const auto temp = eng::PartFile::For(file);
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-        out.flush();
-        if (!out) {
-            out.close();
-            std::error_code ec;
-            std::filesystem::remove(temp, ec);
-            return false;
-        }
-    }
-    std::error_code ec;
-    std::filesystem::rename(temp, file, ec);
-    if (ec) {
-        std::filesystem::remove(temp, ec);
-        return false;
-    }
-    return true;
+    std::error_code error;
+    return eng::ReplaceFile(file, {reinterpret_cast<const char*>(bytes.data()), bytes.size()}, error);
 }
 
 // The export choices kept between openings and runs.

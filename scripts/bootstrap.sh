@@ -9,7 +9,8 @@ packages=(
   libcairo2-dev libpango1.0-dev librsvg2-dev libspng-dev
   libsqlite3-dev libcurl4-openssl-dev
   nlohmann-json3-dev libcli11-dev libfmt-dev
-  libgtest-dev libgmock-dev libbenchmark-dev
+  libmicrohttpd-dev
+  libgtest-dev libgmock-dev libbenchmark-dev wrk
   fonts-dosis fonts-noto-cjk fonts-noto-core
   xvfb xauth
   librsvg2-bin groff-base desktop-file-utils appstream shared-mime-info file

@@ -9,14 +9,18 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <sstream>
+#include <vector>
 
 namespace mivo {
 namespace {
 
-std::string HelpText() {
-    const char* argv[] = {"mivo", "--help"};
+std::string HelpText(const char* command = nullptr) {
+    std::vector<const char*> argv{"mivo"};
+    if (command != nullptr)
+        argv.push_back(command);
+    argv.push_back("--help");
     std::ostringstream out, err;
-    const ParsedCommandLine parsed = ParseCommandLine(2, argv, out, err);
+    const ParsedCommandLine parsed = ParseCommandLine(static_cast<int>(argv.size()), argv.data(), out, err);
     EXPECT_EQ(parsed.exitCode, ExitOk);
     return out.str();
 }
@@ -75,6 +79,26 @@ TEST(ManualPage, ListsEveryOptionAndExitStatusOfHelpInTheSameWords) {
         const std::string line = std::to_string(status.status) + " " + status.meaning;
         EXPECT_NE(helpText.find(line), std::string::npos) << helpText;
         EXPECT_NE(page.find(line), std::string::npos) << page;
+    }
+}
+
+TEST(ManualPage, ListsEveryCommandWithTheOptionsOfItsHelp) {
+    const CommandLineHelp help = DescribeCommandLine();
+    test::ScriptRun run;
+    const std::string page = RenderedPage(run);
+    ASSERT_EQ(help.commands.size(), 2u);
+    for (const CommandHelp& command : help.commands) {
+        SCOPED_TRACE(command.name);
+        const std::string helpText = Words(HelpText(command.name.c_str()));
+        EXPECT_NE(page.find("mivo " + command.name + " " + Words(command.description)), std::string::npos)
+            << page;
+        EXPECT_GT(command.options.size(), 4u);
+        for (const OptionHelp& option : command.options) {
+            SCOPED_TRACE(option.names);
+            const std::string shown = option.value.empty() ? option.names : option.names + " " + option.value;
+            EXPECT_NE(helpText.find(shown + " " + Words(option.description)), std::string::npos) << helpText;
+            EXPECT_NE(page.find(Words(option.description)), std::string::npos);
+        }
     }
 }
 
