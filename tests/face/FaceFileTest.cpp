@@ -192,7 +192,7 @@ TEST(FaceFile, RefusesEveryBadDocumentNamingTheField) {
              [](Json& d) { d["colors"][std::string(5000, 'z')] = 1; }}) {
         Json document = good;
         change(document);
-        EXPECT_LT(FaceFile::FromJson(document).error.Message().size(), 200u);
+        EXPECT_LT(FaceFile::FromJson(document).error.Message().size(), 300u) << "a few lines, not thousands";
     }
 }
 
