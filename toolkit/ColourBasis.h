@@ -41,8 +41,9 @@ std::string WithStyleColours(std::string_view style, std::span<const StyleColour
 
 /// What a picture drawn with a style sheet of one shape is made of, at one pixel size: the
 /// picture with the sheet's colours black, and per colour the share of it in every pixel.
-/// Kept as one ARGB32 surface of stacked bands of the picture's height: the first band the
+/// Kept as one image surface of stacked bands of the picture's height: the first band the
 /// black picture, each further band the shares of three colours in its red, green and blue.
+/// ARGB32, or RGB24 when the picture is opaque all over.
 class ColourBasis {
 public:
     /// Draws the picture with a style sheet of the basis' shape over the unit square of the

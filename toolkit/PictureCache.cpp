@@ -304,16 +304,20 @@ void PictureCache::SetBudget(std::size_t bytes) {
     Evict();
 }
 
-bool PictureCache::AskedBefore(const std::string& key) {
-    // Keys are short and few (a picture's forms times its sizes); the record only ever starts over.
+bool PictureCache::AskedInAnotherForm(const std::string& key, std::string_view form) {
+    // Keys are few (a picture's shapes times its sizes); the record only ever starts over.
     constexpr std::size_t MostKeys = 4096;
-    if (asked_.size() >= MostKeys)
-        asked_.clear();
-    return !asked_.insert(key).second;
+    if (forms_.size() >= MostKeys)
+        forms_.clear();
+    auto [it, added] = forms_.try_emplace(key, form);
+    if (added || it->second == form)
+        return false;
+    it->second = form;
+    return true;
 }
 
 void PictureCache::Clear() {
-    asked_.clear();
+    forms_.clear();
     entries_.clear();
     lru_.clear();
     bytes_ = 0;

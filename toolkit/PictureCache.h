@@ -9,8 +9,8 @@
 #include <list>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_map>
-#include <unordered_set>
 
 namespace eng {
 class Texture;
@@ -86,10 +86,10 @@ public:
     /// How many rasters were made (misses) and found (hits) so far.
     std::uint64_t Misses() const { return misses_; }
     std::uint64_t Hits() const { return hits_; }
-    /// Notes that a raster was asked for under `key` (which need not be stored); true when it was
-    /// asked for before. Lets a picture tell a raster asked for again in another form (another
-    /// colour, say) from a first one. Forgotten by Clear.
-    bool AskedBefore(const std::string& key);
+    /// Notes that a raster of `key` (which need not be stored) was asked for in `form`; true when
+    /// it was last asked for in another form. Lets a picture tell a raster asked for again in
+    /// another colour, say, from a first one or one asked for again as it was. Forgotten by Clear.
+    bool AskedInAnotherForm(const std::string& key, std::string_view form);
     /// Drops the least recently used rasters until `bytes` more fit in the budget: called
     /// before a raster is made, it keeps the memory held within the budget while it is made.
     void MakeRoom(std::size_t bytes);
@@ -118,7 +118,7 @@ private:
     std::uint64_t hits_ = 0;
     std::uint64_t misses_ = 0;
     std::string keyBuffer_;
-    std::unordered_set<std::string> asked_;
+    std::unordered_map<std::string, std::string> forms_;
 };
 
 } // namespace tk

@@ -160,7 +160,9 @@ private:
 //
 // Recolouring asks for the same picture at the same size in one colour after another. The first
 // colour of a style's shape at a size is drawn; from the second on, the picture's colour basis
-// at that size (two drawings, kept in the raster cache) gives every colour without drawing.
+// at that size (two drawings, kept in the raster cache) gives every colour without drawing. A
+// picture that is only ever asked for in one colour (a saved face opened, a thumbnail drawn
+// again) is drawn, as it was before recolouring came about.
 class RestyledSvgPicture final : public RasterPicture {
 public:
     RestyledSvgPicture(std::shared_ptr<const SvgPicture> base, std::string style, std::string key)
@@ -183,7 +185,7 @@ public:
         const std::string key = fmt::format("{}|{}x{}", basisKey_, width, height);
         SurfacePtr basis = cache.Find(key);
         if (!basis) {
-            if (!cache.AskedBefore(key))
+            if (!cache.AskedInAnotherForm(key, style_))
                 return Rasterize(width, height, flipX, flipY);
             // Room first, so that the basis takes the place of older rasters instead of adding to them.
             cache.MakeRoom(ColourBasis::Bytes(width, height, colours_.size()));
