@@ -133,9 +133,13 @@ IMsgRst* AdsCtrl::OnInterstitial(IMsg* msg) {
     CallBackBool cb = CallbackOf(msg);
     if (eng::Time::realtimeSinceStartup() - InterTime_ > MaxInterTime_) {
         InterTime_ = static_cast<float>(eng::Time::unscaledTime());
+        eng::Log(QelUtilsAds::CanLookInter_() ? "an interstitial was asked for and is shown"
+                                              : "an interstitial was asked for; none is loaded");
         QelUtilsAds::OnShowInterstitial(std::move(cb));
-    } else if (cb) {
-        cb(false);
+    } else {
+        eng::Log("an interstitial was asked for too soon after the last one; none is shown");
+        if (cb)
+            cb(false);
     }
     LastShowInterstitial_ = TimeContinue_;
     return MsgRstInt::Zero();

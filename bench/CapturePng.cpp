@@ -17,8 +17,6 @@
 
 namespace {
 
-using editorscreen::Figure;
-using editorscreen::Figures;
 using editorscreen::Report;
 using editorscreen::TimeIteration;
 
@@ -89,17 +87,5 @@ BENCHMARK(EncodeSettings)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMil
 } // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    for (const Figure& f : Figures()) {
-        if (f.target > 0)
-            std::printf("%-56s median %8.3f ms over %5zu captures   target <= %.0f ms   %s\n", f.what.c_str(),
-                        f.median, f.samples, f.target, f.median <= f.target ? "met" : "MISSED");
-        else
-            std::printf("%-56s median %8.3f ms\n", f.what.c_str(), f.median);
-    }
-    return 0;
+    return benchfig::Main(argc, argv);
 }

@@ -6,6 +6,7 @@
 // printed with their targets after the run.
 
 #include "bench/BenchFolder.h"
+#include "bench/Figures.h"
 #include "core/AppParam.h"
 #include "core/MessageCenter.h"
 #include "engine/Application.h"
@@ -102,49 +103,9 @@ inline double MsSince(Clock::time_point start) {
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
 
-struct Figure {
-    std::string what;
-    double median;
-    double p99;
-    std::size_t samples;
-    double target; // 0: shown for comparison only
-};
-inline std::vector<Figure>& Figures() {
-    static std::vector<Figure> figures;
-    return figures;
-}
-inline void Report(benchmark::State& state, const std::string& what, std::vector<double> ms, double target) {
-    std::sort(ms.begin(), ms.end());
-    const double median = ms.empty() ? 0 : ms[ms.size() / 2];
-    const double p99 = ms.empty() ? 0 : ms[std::min(ms.size() - 1, ms.size() * 99 / 100)];
-    state.counters["median_ms"] = median;
-    state.counters["p99_ms"] = p99;
-    if (target > 0)
-        state.counters["target_ms"] = target;
-    auto& figures = Figures();
-    auto it = std::find_if(figures.begin(), figures.end(), [&](const Figure& f) { return f.what == what; });
-    const Figure figure{what, median, p99, ms.size(), target};
-    if (it == figures.end())
-        figures.push_back(figure);
-    else
-        *it = figure;
-}
-
-inline int Main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    for (const Figure& f : Figures()) {
-        if (f.target > 0)
-            std::printf("%-52s median %7.2f ms  p99 %7.2f ms  (%zu runs)  target <= %.0f ms  %s\n",
-                        f.what.c_str(), f.median, f.p99, f.samples, f.target,
-                        f.median <= f.target ? "met" : "MISSED");
-        else
-            std::printf("%-52s median %7.2f ms  p99 %7.2f ms\n", f.what.c_str(), f.median, f.p99);
-    }
-    return 0;
-}
+using benchfig::Figure;
+using benchfig::Figures;
+using benchfig::Main;
+using benchfig::Report;
 
 } // namespace editorbench

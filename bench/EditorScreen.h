@@ -2,6 +2,7 @@
 
 #pragma once
 
+#include "bench/Figures.h"
 #include "engine/Log.h"
 #include "toolkit/Component.h"
 #include "toolkit/Image.h"
@@ -81,33 +82,9 @@ struct EditorScreen {
     std::vector<tk::TextField*> labels;
 };
 
-// The figures of the last run of each benchmark, printed with their targets at the end.
-struct Figure {
-    std::string what;
-    double median;
-    std::size_t samples;
-    double target; // 0: no target, shown for comparison
-};
-
-inline std::vector<Figure>& Figures() {
-    static std::vector<Figure> figures;
-    return figures;
-}
-
-// Records the median of a run's times in milliseconds under `what`, replacing an earlier run's.
-inline void Report(benchmark::State& state, const std::string& what, std::vector<double> ms, double target) {
-    std::sort(ms.begin(), ms.end());
-    const double median = ms.empty() ? 0 : ms[ms.size() / 2];
-    state.counters["median_ms"] = median;
-    if (target > 0)
-        state.counters["target_ms"] = target;
-    auto& figures = Figures();
-    auto it = std::find_if(figures.begin(), figures.end(), [&](const Figure& f) { return f.what == what; });
-    if (it == figures.end())
-        figures.push_back({what, median, ms.size(), target});
-    else
-        *it = {what, median, ms.size(), target};
-}
+using benchfig::Figure;
+using benchfig::Figures;
+using benchfig::Report;
 
 // Runs one iteration's work under the clock: its milliseconds go to `ms` and to the manual
 // iteration time, and are returned.

@@ -38,8 +38,6 @@
 
 namespace {
 
-using editorscreen::Figure;
-using editorscreen::Figures;
 using editorscreen::Report;
 using editorscreen::TimeIteration;
 
@@ -155,22 +153,13 @@ void EffectsFrame(benchmark::State& state) {
     state.counters["allocs_per_frame"] = allocationsPerFrame;
     Report(state, "effects frame 1080x2340: 9 coins, 2 x 200 particles, shine", std::move(ms),
            TargetMedianMs);
+    benchfig::Set({"effects frame heap allocations after warm-up", allocationsPerFrame, allocationsPerFrame,
+                   1, 0.0, "per frame"});
 }
 BENCHMARK(EffectsFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
 } // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    // Missed targets are reported; the run itself still succeeds on slower machines.
-    for (const Figure& f : Figures())
-        std::printf("%-60s median %8.4f ms over %7zu frames   target <= %.1f ms   %s\n", f.what.c_str(),
-                    f.median, f.samples, f.target, f.median <= f.target ? "met" : "MISSED");
-    std::printf("%-60s %.4f per frame after warm-up   target 0   %s\n", "effects frame heap allocations",
-                allocationsPerFrame, allocationsPerFrame == 0 ? "met" : "MISSED");
-    return 0;
+    return benchfig::Main(argc, argv);
 }

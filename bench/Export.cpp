@@ -64,15 +64,6 @@ struct SaveScene {
     editorbench::World world{ScreenWidth, ScreenHeight};
 };
 
-double Median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v[v.size() / 2];
-}
-
-double median = 0;
-double worst = 0;
-std::size_t samples = 0;
-
 void ExportFramedFace(benchmark::State& state) {
     SaveScene scene;
     mivo::SaveWnd wnd;
@@ -93,24 +84,12 @@ void ExportFramedFace(benchmark::State& state) {
         scene.Frames(20);
         state.ResumeTiming();
     }
-    median = Median(ms);
-    worst = *std::max_element(ms.begin(), ms.end());
-    samples = ms.size();
-    state.counters["export_ms"] = median;
-    state.counters["target_ms"] = ExportTarget;
+    benchfig::Report(state, "export of the framed face, 1080x1080, press to album file", ms, ExportTarget);
 }
 BENCHMARK(ExportFramedFace)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 
 } // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    std::printf("%-56s median %8.3f ms (worst %.3f) over %zu exports   target <= %.0f ms   %s\n",
-                "export of the framed face, 1080x1080, press to album file", median, worst, samples,
-                ExportTarget, median <= ExportTarget ? "met" : "MISSED");
-    return 0;
+    return benchfig::Main(argc, argv);
 }

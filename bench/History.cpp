@@ -2,6 +2,7 @@
 // cells rendered, thumbnail requests made) and every frame while the thumbnails arrive.
 
 #include "bench/EditorBenchWorld.h"
+#include "bench/Figures.h"
 #include "core/AppParam.h"
 #include "core/MessageCenter.h"
 #include "data/LocalisedText.h"
@@ -80,21 +81,6 @@ struct HistoryScene {
     editorbench::World world{ScreenWidth, ScreenHeight};
 };
 
-struct Figure {
-    std::string what;
-    double value;
-    double target;
-};
-std::vector<Figure>& Figures() {
-    static std::vector<Figure> figures;
-    return figures;
-}
-
-double Median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v[v.size() / 2];
-}
-
 void OpenHistory(benchmark::State& state) {
     HistoryScene scene;
     std::vector<double> first;
@@ -119,27 +105,15 @@ void OpenHistory(benchmark::State& state) {
         for (int i = 0; i < 20; ++i)
             scene.Frame();
     }
-    state.counters["first_frame_ms"] = Median(first);
-    state.counters["longest_loading_frame_ms"] = Median(worst);
-    Figures().push_back({"history of 200 faces: first frame (median)", Median(first), FirstFrameTarget});
-    Figures().push_back({"history of 200 faces: first frame of the run (cold)", coldFirst, FirstFrameTarget});
-    Figures().push_back(
-        {"history: longest frame while thumbnails load (median)", Median(worst), FrameTarget});
-    Figures().push_back({"history: longest frame while thumbnails load (worst)",
-                         *std::max_element(worst.begin(), worst.end()), FrameTarget});
+    benchfig::Report(state, "history of 200 faces: first frame", first, FirstFrameTarget);
+    benchfig::Set(
+        {"history of 200 faces: first frame of the run (cold)", coldFirst, coldFirst, 1, FirstFrameTarget});
+    benchfig::Report(state, "history: longest frame while thumbnails load", worst, FrameTarget);
 }
 BENCHMARK(OpenHistory)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(15);
 
 } // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    for (const Figure& f : Figures())
-        std::printf("%-56s %8.3f ms   target <= %.0f ms   %s\n", f.what.c_str(), f.value, f.target,
-                    f.value <= f.target ? "met" : "MISSED");
-    return 0;
+    return benchfig::Main(argc, argv);
 }

@@ -3,6 +3,7 @@
 // every one is a report), and the app comes back from 30 s away once a second (a usage
 // request). Target: no frame over 16 ms, the slowest included; at most 4 error reports open.
 #include "bench/BenchFolder.h"
+#include "bench/Figures.h"
 #include "core/MessageCenter.h"
 #include "engine/KeyValueStore.h"
 #include "engine/Log.h"
@@ -33,10 +34,6 @@ namespace {
 
 constexpr double TargetMaxFrameMs = 16.0;
 constexpr int FramesPerReturn = 60;
-
-double measuredMaxMs = -1;
-double measuredMedianMs = -1;
-std::size_t measuredOpen = 0;
 
 class FixedBridge : public mivo::NullUtils {
 public:
@@ -115,7 +112,9 @@ void LogFramesWithASilentEndpoint(benchmark::State& state) {
             state.SetIterationTime(seconds);
             milliseconds.push_back(seconds * 1000.0);
         }
-        measuredOpen = mivo::LogCollect::InFlight();
+        const std::size_t open = mivo::LogCollect::InFlight();
+        benchfig::Set({"error reports still open at the end", static_cast<double>(open), 0, 1,
+                       static_cast<double>(mivo::LogCollect::MaxInFlight), "reports", "count"});
         mivo::SDKUtils::inst = nullptr;
         eng::KeyValueStore::SetCurrent(nullptr);
     }
@@ -123,25 +122,16 @@ void LogFramesWithASilentEndpoint(benchmark::State& state) {
     std::filesystem::remove_all(folder, ec);
     if (milliseconds.empty())
         return;
-    std::sort(milliseconds.begin(), milliseconds.end());
-    measuredMedianMs = milliseconds[milliseconds.size() / 2];
-    measuredMaxMs = milliseconds.back();
-    state.counters["max_ms"] = measuredMaxMs;
-    state.counters["median_ms"] = measuredMedianMs;
+    const double slowest = *std::max_element(milliseconds.begin(), milliseconds.end());
+    state.counters["max_ms"] = slowest;
+    benchfig::Report(state, "a frame with an error and a silent endpoint", milliseconds, 0);
+    benchfig::Set({"the slowest frame with an error and a silent endpoint", slowest, 0, 1, TargetMaxFrameMs,
+                   "ms", "max"});
 }
 BENCHMARK(LogFramesWithASilentEndpoint)->UseManualTime()->Iterations(1200)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    std::printf("LogSilentEndpoint slowest frame: %.3f ms, median %.3f ms (target <= %.0f ms) %s\n",
-                measuredMaxMs, measuredMedianMs, TargetMaxFrameMs,
-                measuredMaxMs >= 0 && measuredMaxMs <= TargetMaxFrameMs ? "ok" : "MISSED");
-    std::printf("LogSilentEndpoint error reports open at the end: %zu (bound %d) %s\n", measuredOpen,
-                mivo::LogCollect::MaxInFlight,
-                measuredOpen <= static_cast<std::size_t>(mivo::LogCollect::MaxInFlight) ? "ok" : "MISSED");
-    return 0;
+    return benchfig::Main(argc, argv);
 }

@@ -1,6 +1,7 @@
 // One flush of the write-behind cache: 100 changed keys written to the SQLite store in one
 // transaction. Target: at most 5 ms per flush.
 #include "bench/BenchFolder.h"
+#include "bench/Figures.h"
 #include "data/PlayerPrefsMgr.h"
 #include "engine/KeyValueStore.h"
 #include "engine/Log.h"
@@ -73,29 +74,18 @@ void PrefsFlush100Keys(benchmark::State& state) {
 
     if (milliseconds.empty())
         return;
-    std::sort(milliseconds.begin(), milliseconds.end());
-    double total = 0;
-    for (double ms : milliseconds)
-        total += ms;
-    const double flushes = static_cast<double>(milliseconds.size());
-    const double mean = total / flushes;
-    const double p99 = milliseconds[static_cast<std::size_t>(0.99 * (flushes - 1))];
-    const double worst = milliseconds.back();
-    const double perFlush = static_cast<double>(transactions) / flushes;
-    state.counters["flush_ms"] = mean;
-    state.counters["p99_ms"] = p99;
-    state.counters["worst_ms"] = worst;
-    state.counters["target_ms"] = TargetMilliseconds;
+    const double perFlush = static_cast<double>(transactions) / static_cast<double>(milliseconds.size());
     state.counters["transactions_per_flush"] = perFlush;
-    std::printf(
-        "PrefsFlush: %d changed keys per flush over %zu flushes: mean %.3f ms, 99th percentile %.3f ms, "
-        "worst %.3f ms (target <= %.1f ms); %.2f transactions per flush (target 1): %s\n",
-        ChangedKeys, milliseconds.size(), mean, p99, worst, TargetMilliseconds, perFlush,
-        p99 <= TargetMilliseconds && perFlush == 1.0 ? "met" : "MISSED");
+    const benchfig::Figure flush = benchfig::Report(state, "a flush of 100 changed keys", milliseconds, 0);
+    benchfig::Set(
+        {"a flush of 100 changed keys, 99th percentile", flush.p99, 0, 1, TargetMilliseconds, "ms", "p99"});
+    benchfig::Set({"transactions per flush", perFlush, 0, 1, 1.0, "", "mean"});
 }
 
 } // namespace
 
 BENCHMARK(PrefsFlush100Keys)->UseManualTime()->Unit(benchmark::kMillisecond);
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    return benchfig::Main(argc, argv);
+}

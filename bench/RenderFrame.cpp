@@ -17,8 +17,6 @@
 
 namespace {
 
-using editorscreen::Figure;
-using editorscreen::Figures;
 using editorscreen::Report;
 using editorscreen::TimeIteration;
 
@@ -86,14 +84,5 @@ BENCHMARK(UnchangedFrame)->UseManualTime()->Unit(benchmark::kMicrosecond)->MinTi
 } // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    // Missed targets are reported; the run itself still succeeds on slower machines.
-    for (const Figure& f : Figures())
-        std::printf("%-52s median %8.4f ms over %7zu frames   target <= %.1f ms   %s\n", f.what.c_str(),
-                    f.median, f.samples, f.target, f.median <= f.target ? "met" : "MISSED");
-    return 0;
+    return benchfig::Main(argc, argv);
 }

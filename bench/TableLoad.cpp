@@ -1,6 +1,7 @@
 // Loading a 1,000-row table of the face part shape, from memory and from a resource file.
 // Target: at most 5 ms per load.
 
+#include "bench/Figures.h"
 #include "data/TableLoader.h"
 #include "engine/Log.h"
 #include "engine/Resources.h"
@@ -20,10 +21,6 @@ namespace {
 constexpr double TargetMs = 5.0;
 constexpr int Rows = 1000;
 
-// Mean time per load of the last run of each benchmark.
-double memoryMs = 0;
-double fileMs = 0;
-
 std::string FaceTable() {
     std::string text = "编号\t名称\tX\tY\t层\t性别\t小图\t大图\t排序\r\n"
                        "_ID\t_Name\t_X\t_Y\t_FaceLayer\t_Sex\t_ImgFileSM\t_ImgFile\t_Sort\r\n";
@@ -37,7 +34,7 @@ std::string FaceTable() {
     return text;
 }
 
-template <class Load> void Measure(benchmark::State& state, double& meanMs, Load load) {
+template <class Load> void Measure(benchmark::State& state, const std::string& what, Load load) {
     double totalMs = 0;
     std::int64_t loads = 0;
     for (auto _ : state) {
@@ -52,14 +49,16 @@ template <class Load> void Measure(benchmark::State& state, double& meanMs, Load
         totalMs += std::chrono::duration<double, std::milli>(end - start).count();
         ++loads;
     }
-    meanMs = loads > 0 ? totalMs / static_cast<double>(loads) : 0;
+    const double meanMs = loads > 0 ? totalMs / static_cast<double>(loads) : 0;
     state.counters["ms_per_load"] = meanMs;
     state.counters["target_ms"] = TargetMs;
+    benchfig::Set(
+        {"face table, " + std::to_string(Rows) + " rows, " + what, meanMs, 0, 1, TargetMs, "ms", "mean"});
 }
 
 void BM_FaceTableFromMemory(benchmark::State& state) {
     const std::string text = FaceTable();
-    Measure(state, memoryMs,
+    Measure(state, "from memory",
             [&] { return mivo::LoadLocalTable::ParseTable<mivo::test::FaceRow>(text, "face"); });
 }
 BENCHMARK(BM_FaceTableFromMemory)->Unit(benchmark::kMillisecond);
@@ -71,7 +70,8 @@ void BM_FaceTableFromResource(benchmark::State& state) {
     std::ofstream(root / "cfg" / "face.txt", std::ios::binary) << FaceTable();
     const std::filesystem::path previous = eng::Resources::Root();
     eng::Resources::SetRoot(root);
-    Measure(state, fileMs, [] { return mivo::LoadLocalTable::ProcessTable<mivo::test::FaceRow>("face"); });
+    Measure(state, "from a resource",
+            [] { return mivo::LoadLocalTable::ProcessTable<mivo::test::FaceRow>("face"); });
     eng::Resources::SetRoot(previous);
     std::filesystem::remove_all(root);
 }
@@ -81,15 +81,5 @@ BENCHMARK(BM_FaceTableFromResource)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
     eng::LogStream::SetQuiet(true);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    for (const auto& [what, ms] :
-         {std::pair{"from memory", memoryMs}, std::pair{"from a resource", fileMs}}) {
-        std::printf("face table, %d rows, %s: %.3f ms per load (target <= %.1f ms) %s\n", Rows, what, ms,
-                    TargetMs, ms <= TargetMs ? "ok" : "OVER TARGET");
-    }
-    return 0;
+    return benchfig::Main(argc, argv);
 }

@@ -2,6 +2,7 @@
 // scrolling a long virtual list, a frame of many tweens, painting, and building a window from
 // its package. Each figure is printed with the target it should stay under.
 
+#include "bench/Figures.h"
 #include "engine/Log.h"
 #include "engine/Resources.h"
 #include "toolkit/Button.h"
@@ -62,17 +63,6 @@ tk::Component* BuildWindow(tk::Stage& stage) {
     return window;
 }
 
-// The figure of the last run of each benchmark, printed with its target at the end.
-struct Figure {
-    std::string what;
-    double microseconds;
-    double target;
-};
-std::vector<Figure>& Figures() {
-    static std::vector<Figure> figures;
-    return figures;
-}
-
 // Measures the loop body's mean time by the clock, since paused parts are left out by the
 // library but not by a plain stopwatch, and records it with its target.
 class Stopwatch {
@@ -85,13 +75,7 @@ public:
         const double mean = total_ / iterations;
         state_.counters["target_us"] = target_;
         state_.SetLabel(what_);
-        auto& figures = Figures();
-        auto it =
-            std::find_if(figures.begin(), figures.end(), [this](const Figure& f) { return f.what == what_; });
-        if (it == figures.end())
-            figures.push_back({what_, mean, target_});
-        else
-            it->microseconds = mean;
+        benchfig::Set({what_, mean, mean, 1, target_, "us", "mean"});
     }
     void Start() { start_ = std::chrono::steady_clock::now(); }
     void Stop() {
@@ -196,11 +180,5 @@ BENCHMARK(BuildAWindowFromItsPackage)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv) {
     eng::Resources::SetRoot(MIVO_BENCH_ASSETS);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    for (const Figure& f : Figures())
-        std::printf("ToolkitInput %s: %.1f us (target under %.0f us) %s\n", f.what.c_str(), f.microseconds,
-                    f.target, f.microseconds <= f.target ? "ok" : "OVER");
-    return 0;
+    return benchfig::Main(argc, argv);
 }

@@ -5,13 +5,19 @@
 #include "engine/Time.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <string>
+#include <string_view>
 #include <utility>
 
 namespace sdk {
 
 namespace {
+
+// How the log names the kinds of full-screen ad, in AdOverlayKind's order.
+constexpr std::array<std::string_view, 3> KindNames{"interstitial", "rewarded video",
+                                                    "rewarded interstitial"};
 
 std::optional<DemoAdMode>& ModeOverride() {
     static std::optional<DemoAdMode> mode;
@@ -125,6 +131,9 @@ bool DemoAdNetworkCore::Present(Presentation presentation) {
     const double now = Now();
     const AdOverlayFullScreen ad = presentation.ad;
     presentation_ = Shown{std::move(presentation), Mode(), now, now + seconds, eng::Time::frameCount()};
+    // Nothing else of a headless run shows that an ad was on screen; scripts and people read it here.
+    eng::Log("showing a " + std::string(KindNames[static_cast<std::size_t>(ad.kind)]) + " ad from " +
+             ad.source + " (" + ad.unitId + ")");
     if (overlay_) {
         overlay_->ShowFullScreen(ad);
         overlay_->UpdateFullScreen(Countdown());

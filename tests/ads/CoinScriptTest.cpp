@@ -1,17 +1,17 @@
-// The coin windows end to end in the real app. The shop is reached from the main window's coin
-// button, so its script is played by the mivo binary, twice, as two launches. The free-coins,
-// online-reward and free-gift windows are opened here as a message would open them, in this
-// process, the test sending the message between parts of a script.
+// The coin windows end to end in the real app, played by the mivo binary: the shop from the main
+// window's coin button, twice, as two launches; the free-coins and online-reward windows through
+// the script command `send`. The screenshots of all four windows are made in this process, the
+// test sending the opening messages between parts of a script.
 
 #include "core/Msg.h"
 #include "core/MsgID.h"
-#include "tests/support/BusRecorder.h"
 #include "tests/support/LiveApp.h"
 #include "tests/support/ScriptRun.h"
 
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
 #include <ostream>
 #include <string>
@@ -38,40 +38,26 @@ TEST(CoinScript, TheShopsFreeCoinsGrowWithEveryVideoOfARunAndStartAgainAfterARes
     EXPECT_EQ(run.RunBinary(restart), 0) << run.Out() << run.Err();
 }
 
+// How many lines of the runs' log so far hold `text`.
+int LogLines(const test::ScriptRun& run, const std::string& text) {
+    std::ifstream log(run.Data() / "mivo.log");
+    int lines = 0;
+    for (std::string line; std::getline(log, line);)
+        lines += line.find(text) != std::string::npos ? 1 : 0;
+    return lines;
+}
+
 TEST(CoinScript, FreeCoinsForAWatchedVideoLandAsTwoHundredAndFiveAndTheShopShowsThem) {
     test::ScriptRun run;
-    LiveApp app(run);
-    ASSERT_EQ(app.Play("lang English\nads instant\nwait-window MainWnd 10000\n"), 0) << app.Err();
-    Msg::Send(MsgID::OpenFreeCoins);
-    ASSERT_EQ(app.Play("wait-window FreeCoinsWnd 2000\n"
-                       "wait 500\n"
-                       "expect-text FreeCoinsWnd/_BtmPanel/_CoinLab +100\n"
-                       "tap FreeCoinsWnd/_BtmPanel/_LookAdsBtn\n"
-                       "wait 3000\n"
-                       "expect-pref QelCoin 205\n"
-                       "expect-window MainWnd\n"
-                       "expect-text MainWnd/_CoinBtn 205\n"),
-              0)
-        << app.Err();
-    Msg::Send(MsgID::OpenShop);
-    EXPECT_EQ(app.Play("wait-window ShopWnd 2000\nexpect-text ShopWnd/_CoinBtn 205\n"), 0) << app.Err();
+    ASSERT_EQ(run.RunBinary(test::ScriptsDir() / "coins-send-instant.mivo"), 0) << run.Out() << run.Err();
+    EXPECT_EQ(LogLines(run, "showing a rewarded video ad from"), 1);
 }
 
 TEST(CoinScript, TheOnlineRewardClosedWithoutTheVideoPaysThirtyAndAsksForOneInterstitial) {
     test::ScriptRun run;
-    LiveApp app(run);
-    ASSERT_EQ(app.Play("lang English\nads instant\nwait-window MainWnd 10000\n"), 0) << app.Err();
-    test::BusRecorder interstitials({MsgID::ShowInterstitial});
-    Msg::Send(MsgID::OpenOnlineRewardWnd);
-    ASSERT_EQ(app.Play("wait-window OnlineRewardWnd 2000\n"
-                       "wait 500\n"
-                       "tap OnlineRewardWnd/_BtmPanel/_CloseBtn\n"
-                       "wait 3000\n"
-                       "expect-window MainWnd\n"
-                       "expect-pref QelCoin 130\n"),
-              0)
-        << app.Err();
-    EXPECT_EQ(interstitials.Count(MsgID::ShowInterstitial), 1);
+    ASSERT_EQ(run.RunBinary(test::ScriptsDir() / "online-reward-instant.mivo"), 0) << run.Out() << run.Err();
+    EXPECT_EQ(LogLines(run, "an interstitial was asked for"), 1);
+    EXPECT_EQ(LogLines(run, "showing a rewarded video ad from"), 0);
 }
 
 struct Screen {
