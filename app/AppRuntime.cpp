@@ -129,7 +129,7 @@ AppRuntime::AppRuntime(AppConfig config, std::unique_ptr<eng::Clock> clock) : co
         for (const KeyChord& chord : std::exchange(keysPending_, {}))
             player_->GetScene().SendCall("main", "KeyDown", chord.ToString());
     });
-    player_->AddStep(eng::FramePhase::Input, [this] { SendFaceFiles(); });
+    faceFileStep_ = player_->AddStep(eng::FramePhase::Input, [this] { SendFaceFiles(); });
     if (!config_.faceFile.empty())
         OpenFaceFile(config_.faceFile);
 

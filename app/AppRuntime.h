@@ -120,9 +120,11 @@ private:
     eng::ManualClock* manualClock_ = nullptr;
     // Destroyed first: the scene's components reach the stage and the store on their way out.
     std::unique_ptr<eng::Player> player_;
-    // The player's own steps: the cameras' rendering and the back and help keys.
+    // The player's own steps: the cameras' rendering, the back and help keys, and the face files
+    // dropped on the window.
     eng::Connection renderStep_;
     eng::Connection keyStep_;
+    eng::Connection faceFileStep_;
     bool started_ = false;
     bool backKeyPending_ = false;
     std::vector<std::filesystem::path> faceFiles_;
