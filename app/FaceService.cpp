@@ -100,6 +100,11 @@ bool Allows(std::string_view allow, std::string_view method) {
 
 } // namespace
 
+std::string_view QueryOf(std::string_view uri) {
+    const std::size_t mark = uri.find('?');
+    return mark == std::string_view::npos ? std::string_view{} : uri.substr(mark + 1);
+}
+
 HttpAnswer ErrorAnswer(int status, std::string_view field, std::string_view message) {
     eng::Json body;
     body["error"] = message;
