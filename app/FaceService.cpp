@@ -109,7 +109,9 @@ HttpAnswer ErrorAnswer(int status, std::string_view field, std::string_view mess
     eng::Json body;
     body["error"] = message;
     body["field"] = field;
-    return {status, "application/json", body.dump() + "\n", {{"Cache-Control", "no-store"}}};
+    // The message quotes the request (a parameter's name, the address, the parser's view of a
+    // posted file), whose bytes need not be UTF-8: they are replaced rather than thrown over.
+    return {status, "application/json", eng::DumpJson(body) + "\n", {{"Cache-Control", "no-store"}}};
 }
 
 std::variant<HttpAnswer, FaceOrder> Route(const HttpRequest& request, const ServiceLimits& limits) {
