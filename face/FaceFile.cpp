@@ -141,8 +141,11 @@ double WholeNumber(const Json& value, const std::string& field) {
 // Every version up to this build's own is read; a newer one may mean something else.
 void CheckVersion(const Json& document) {
     const Json& value = Required(document, "version", "version");
-    // JSON's whole numbers from 0 up are unsigned: a negative or fractional version is none.
-    if (!value.is_number_unsigned() || value.get<std::uint64_t>() < 1)
+    // A whole number is unsigned when parsed from text and signed in a document the writer
+    // made; a negative or fractional version is none.
+    const bool whole =
+        value.is_number_unsigned() || (value.is_number_integer() && value.get<std::int64_t>() >= 1);
+    if (!whole || value.get<std::uint64_t>() < 1)
         Refuse("version", "must be a whole number from 1");
     const auto version = value.get<std::uint64_t>();
     if (version > static_cast<std::uint64_t>(FaceFile::Version))

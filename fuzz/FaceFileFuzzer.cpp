@@ -1,6 +1,7 @@
 // The face file reader: any text read as a face file, as the editor opens one. A face it reads
-// is written again, and the file it makes reads back as the same face and writes as the same
-// text; the face also survives the history's stored form, as its first save keeps it there.
+// is written again, and the file it makes (as text and as a document) reads back as the same
+// face and writes as the same text; the face also survives the history's stored form, as its
+// first save keeps it there.
 
 #include "face/FaceFile.h"
 #include "fuzz/FuzzSupport.h"
@@ -31,6 +32,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string text = mivo::FaceFile::ToText(*read.face);
     const mivo::FaceFileRead again = mivo::FaceFile::FromText(text);
     if (!again || *again.face != *read.face || mivo::FaceFile::ToText(*again.face) != text)
+        std::abort();
+    // The document itself, before it is text, reads back the same too.
+    const mivo::FaceFileRead fromDocument = mivo::FaceFile::FromJson(mivo::FaceFile::ToJson(*read.face));
+    if (!fromDocument || *fromDocument.face != *read.face)
         std::abort();
     const std::optional<mivo::SaveInfo> saved = ThroughHistory(*read.face);
     if (!saved || *saved != *read.face)
