@@ -37,9 +37,8 @@ std::string_view TakeWord(std::string_view& line) {
 }
 
 bool SameName(std::string_view a, std::string_view b) {
-    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](unsigned char x, unsigned char y) {
-        return std::tolower(x) == std::tolower(y);
-    });
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                      [](unsigned char x, unsigned char y) { return std::tolower(x) == std::tolower(y); });
 }
 
 // The value of the header If-None-Match among the header lines at the start of `text`, which is
@@ -85,7 +84,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                                     ifNoneMatch};
     const auto routed = mivo::Route(request, Limits);
     const auto* order = std::get_if<mivo::FaceOrder>(&routed);
-    const mivo::HttpAnswer answer = order != nullptr ? mivo::Fulfil(*order) : std::get<mivo::HttpAnswer>(routed);
+    const mivo::HttpAnswer answer =
+        order != nullptr ? mivo::Fulfil(*order) : std::get<mivo::HttpAnswer>(routed);
     if (!Readable(answer) || (order != nullptr && (answer.status != 200 || answer.body.empty())))
         std::abort();
     return 0;
