@@ -9,6 +9,7 @@
 #include "core/MsgRecords.h"
 #include "core/MsgResults.h"
 #include "data/PlayerPrefsMgr.h"
+#include "ui/UIBase.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -28,12 +29,6 @@ int AddSaturated(int balance, std::int64_t amount) {
     const std::int64_t sum = static_cast<std::int64_t>(balance) + amount;
     return static_cast<int>(
         std::clamp<std::int64_t>(sum, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
-}
-
-template <class W> W& Window(std::unique_ptr<W>& slot) {
-    if (!slot)
-        slot = std::make_unique<W>();
-    return *slot;
 }
 
 } // namespace
@@ -93,7 +88,7 @@ IMsgRst* ShopMgr::OnInCome(IMsg* msg) {
 }
 
 IMsgRst* ShopMgr::OnOpenShop(IMsg* /*msg*/) {
-    Window(ShopWnd_).Open();
+    OpenOwned(ShopWnd_);
     return MsgRstInt::One();
 }
 
@@ -103,17 +98,17 @@ IMsgRst* ShopMgr::OpendShop(IMsg* /*msg*/) {
 }
 
 IMsgRst* ShopMgr::OpenFreeCoins(IMsg* /*msg*/) {
-    Window(FreeCoinsWnd_).Open();
+    OpenOwned(FreeCoinsWnd_);
     return MsgRstInt::One();
 }
 
 IMsgRst* ShopMgr::OpenFreeGift(IMsg* /*msg*/) {
-    Window(FreeGiftWnd_).Open();
+    OpenOwned(FreeGiftWnd_);
     return MsgRstInt::One();
 }
 
 IMsgRst* ShopMgr::OpenOnlineRewardWnd(IMsg* /*msg*/) {
-    Window(OnlineRewardWnd_).Open();
+    OpenOwned(OnlineRewardWnd_);
     return nullptr;
 }
 

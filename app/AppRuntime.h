@@ -120,8 +120,7 @@ private:
     eng::ManualClock* manualClock_ = nullptr;
     // Destroyed first: the scene's components reach the stage and the store on their way out.
     std::unique_ptr<eng::Player> player_;
-    // The player's own steps: the cameras' rendering, the back and help keys, and the face files
-    // dropped on the window.
+    // The player's own steps: the cameras' rendering, the keys, and the face files to open.
     eng::Connection renderStep_;
     eng::Connection keyStep_;
     eng::Connection faceFileStep_;

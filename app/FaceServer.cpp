@@ -23,7 +23,7 @@ constexpr unsigned ConnectionLimit = 4096;
 // the server's connections.
 constexpr unsigned IdleSeconds = 30;
 // Room for a request's line and headers; a longer one is answered 431 or 414 by the library.
-constexpr std::size_t HeaderRoom = 16 * 1024;
+constexpr std::size_t HeaderRoom = std::size_t{16} * 1024;
 // The part rasters a server keeps: with the connections and the drawing threads' pictures it
 // stays within 300 MB, what a replica is given (deploy/k8s.yaml).
 constexpr std::size_t RasterBudget = std::size_t{160} << 20;

@@ -175,6 +175,7 @@ int RunRender(const RenderOptions& options, std::ostream& out, std::ostream& err
     ProgressBar bar(err, faces, options.progress);
     {
         std::vector<std::jthread> workers;
+        workers.reserve(static_cast<std::size_t>(threads));
         for (int i = 0; i < threads; ++i)
             workers.emplace_back([&] { DrawSlice(options, seed, slice, state); });
         std::unique_lock lock(state.mutex);

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstdint>
 #include <fmt/format.h>
 #include <fmt/ranges.h>
 #include <fstream>
@@ -141,11 +142,12 @@ double WholeNumber(const Json& value, const std::string& field) {
 // Every version up to this build's own is read; a newer one may mean something else.
 void CheckVersion(const Json& document) {
     const Json& value = Required(document, "version", "version");
-    // A whole number is unsigned when parsed from text and signed in a document the writer
-    // made; a negative or fractional version is none.
-    const bool whole =
-        value.is_number_unsigned() || (value.is_number_integer() && value.get<std::int64_t>() >= 1);
-    if (!whole || value.get<std::uint64_t>() < 1)
+    // Read from text a whole number from 0 up is unsigned, in a document built in code it may be
+    // signed; a negative or fractional version is none.
+    const bool positive = value.is_number_unsigned()
+                              ? value.get<std::uint64_t>() >= 1
+                              : value.is_number_integer() && value.get<std::int64_t>() >= 1;
+    if (!positive)
         Refuse("version", "must be a whole number from 1");
     const auto version = value.get<std::uint64_t>();
     if (version > static_cast<std::uint64_t>(FaceFile::Version))

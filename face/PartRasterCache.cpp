@@ -93,14 +93,14 @@ std::shared_ptr<const PartRasterCache::Raster> PartRasterCache::Get(const PartAr
         return r && r->width > 0 ? r : nullptr;
     };
     if (auto raster = Find(key))
-        return usable(std::move(raster));
+        return usable(raster);
     {
         // Only a thread that wants the very raster being made waits for it; rasters of other
         // keys are made beside it, on every core.
         std::unique_lock lock(makingMutex_);
         for (;;) {
             if (auto raster = Find(key))
-                return usable(std::move(raster));
+                return usable(raster);
             if (making_.insert(key).second)
                 break;
             made_.wait(lock);

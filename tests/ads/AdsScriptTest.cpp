@@ -71,8 +71,9 @@ TEST(AdsScript, AWatchedVideoRemovesTheWatermarkSoThatTheExportIsTheFaceAlone) {
     ASSERT_EQ(album.size(), 1u);
     const auto picture = eng::PngCodec::ReadFile(album[0]);
     ASSERT_TRUE(picture.has_value());
-    EXPECT_EQ(picture->Width(), 1080);
-    EXPECT_EQ(picture->Height(), 1080);
+    // The face alone, at the size the save window starts with.
+    EXPECT_EQ(picture->Width(), 1024);
+    EXPECT_EQ(picture->Height(), 1024);
     // The corner is the editor's light blue backdrop, not the frame around it.
     const auto corner = picture->GetPixel(20, 20);
     EXPECT_EQ(corner.a, 255);

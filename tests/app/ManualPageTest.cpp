@@ -5,6 +5,7 @@
 
 #include "tests/support/ScriptRun.h"
 
+#include <algorithm>
 #include <cctype>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -56,14 +57,17 @@ TEST(ManualPage, ListsEveryOptionAndExitStatusOfHelpInTheSameWords) {
     test::ScriptRun run;
     const std::string page = RenderedPage(run);
 
-    // --help lists exactly the described options: one line starting with a dash each.
+    // --help lists exactly the described options: one line starting with a dash each (the
+    // face file is a positional, listed by its name).
     std::size_t helpLines = 0;
     std::istringstream lines(HelpText());
     for (std::string line; std::getline(lines, line);) {
         const auto first = line.find_first_not_of(' ');
         helpLines += first != 0 && first != std::string::npos && line[first] == '-' ? 1 : 0;
     }
-    EXPECT_EQ(helpLines, help.options.size());
+    const auto dashed = std::count_if(help.options.begin(), help.options.end(),
+                                      [](const OptionHelp& option) { return option.names.starts_with('-'); });
+    EXPECT_EQ(helpLines, static_cast<std::size_t>(dashed));
 
     for (const OptionHelp& option : help.options) {
         SCOPED_TRACE(option.names);

@@ -2,6 +2,7 @@
 // binary: the face comes back looking the same.
 
 #include "engine/PngCodec.h"
+#include "engine/Texture.h"
 #include "face/FaceFile.h"
 #include "tests/support/ImageCompare.h"
 #include "tests/support/ScriptRun.h"
@@ -25,6 +26,17 @@ std::vector<fs::path> AlbumFiles(const fs::path& album, std::string_view ending)
     return files;
 }
 
+// The middle of the editor's drawing area in a 1080x2340 shot: the head, clear of the back and
+// forward buttons (which tell an edited face from a freshly opened one) and of the tab bar.
+eng::Texture DrawingArea(const eng::Texture& shot) {
+    constexpr int Left = 120, Top = 170, Side = 840;
+    eng::Texture area(Side, Side);
+    for (int y = 0; y < Side; ++y)
+        for (int x = 0; x < Side; ++x)
+            area.SetPixel(x, y, shot.GetPixel(Left + x, Top + y));
+    return area;
+}
+
 TEST(FaceFileScript, AFaceFileExportedFromTheSaveWindowOpensInTheEditorLookingTheSame) {
     test::ScriptRun run;
     ASSERT_EQ(run.RunBinary(test::ScriptsDir() / "face-file-export.mivo"), 0) << run.Out() << run.Err();
@@ -44,7 +56,15 @@ TEST(FaceFileScript, AFaceFileExportedFromTheSaveWindowOpensInTheEditorLookingTh
     ASSERT_EQ(after.size(), 2u);
     after.erase(std::find(after.begin(), after.end(), before[0]));
 
-    // Both exports are the framed face as the save window showed it, taken from the editor.
+    // The editor shows the opened face as it showed the edited one, on the same tab...
+    const auto edited = eng::PngCodec::ReadFile(run.Shots() / "face-file-edited.png");
+    const auto opened = eng::PngCodec::ReadFile(run.Shots() / "face-file-opened.png");
+    ASSERT_TRUE(edited && opened);
+    const test::ImageDifference shown = test::CompareImages(DrawingArea(*opened), DrawingArea(*edited));
+    EXPECT_TRUE(shown.sameSize);
+    EXPECT_EQ(shown.differingPixels, 0) << "largest channel difference " << shown.maxChannel;
+
+    // ...and both exports, drawn from the saved faces, are the same picture.
     const auto exported = eng::PngCodec::ReadFile(before[0]);
     const auto reopened = eng::PngCodec::ReadFile(after[0]);
     ASSERT_TRUE(exported && reopened);

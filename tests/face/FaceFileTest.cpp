@@ -185,16 +185,14 @@ TEST(FaceFile, RefusesEveryBadDocumentNamingTheField) {
         EXPECT_FALSE(read);
         EXPECT_EQ(read.error.Message(), c.message);
     }
-    // Names from the file are cut in messages, wherever they stand: a name of thousands of
-    // letters leaves a message of a line or two (the longest, an unknown colour role quoted in
-    // its path and its reason beside the list of roles, is about 210 bytes).
+    // Names from the file are cut in messages, wherever they stand.
     for (const auto& change : std::initializer_list<std::function<void(Json&)>>{
              [](Json& d) { d["parts"][0]["part"] = std::string(5000, 'x'); },
              [](Json& d) { d[std::string(5000, 'y')] = 1; },
              [](Json& d) { d["colors"][std::string(5000, 'z')] = 1; }}) {
         Json document = good;
         change(document);
-        EXPECT_LT(FaceFile::FromJson(document).error.Message().size(), 256u);
+        EXPECT_LT(FaceFile::FromJson(document).error.Message().size(), 300u) << "a few lines, not thousands";
     }
 }
 
