@@ -192,6 +192,35 @@ TEST_F(CameraRendering, AFailingDrawerIsLoggedAndTheFrameGoesOn) {
     EXPECT_NE(errors[0].find("broken"), std::string::npos);
 }
 
+TEST_F(CameraRendering, ARenderStartedFromInsideARenderIsRefusedAndTheFrameGoesOn) {
+    std::vector<std::string> asserts;
+    eng::Connection listener =
+        eng::LogStream::AddListener([&](std::string_view message, std::string_view, eng::LogKind kind) {
+            if (kind == eng::LogKind::Assert)
+                asserts.emplace_back(message);
+        });
+    Camera a("a"), b("b");
+    a.SetTargetTexture(&screen);
+    b.SetTargetTexture(&offscreen);
+    b.SetDepth(1);
+    int nested = 0;
+    const eng::Connection reentering = a.AddPostRender([&](Camera&) {
+        if (nested++ == 0)
+            Camera::RenderAll();
+    });
+    Camera::RenderAll();
+    listener.Disconnect();
+    EXPECT_EQ(drawer.log, (std::vector<std::string>{"draw a", "draw b", "end"}));
+    ASSERT_EQ(asserts.size(), 1u);
+    EXPECT_NE(asserts[0].find("Camera::RenderAll while rendering"), std::string::npos) << asserts[0];
+
+    // Once the frame is over, rendering works again.
+    drawer.log.clear();
+    drawer.dirty = true;
+    Camera::RenderAll();
+    EXPECT_EQ(drawer.log, (std::vector<std::string>{"draw a", "draw b", "end"}));
+}
+
 TEST_F(CameraRendering, ACameraWhoseTargetIsDestroyedStops) {
     Camera cam("cam");
     {

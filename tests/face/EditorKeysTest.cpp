@@ -2,19 +2,30 @@
 // the keys act as their buttons and gestures do, and the back key leaves each window the way
 // its own back button does.
 
+#include "core/Msg.h"
 #include "engine/Random.h"
+#include "engine/Texture.h"
 #include "face/BuyOkWnd.h"
 #include "face/FaceLayerManager.h"
 #include "face/FaceManager.h"
 #include "face/FaceRandomiser.h"
 #include "face/GameWnd.h"
+#include "face/HistoryWnd.h"
+#include "face/SaveWnd.h"
+#include "tasks/ChengjiuMgr.h"
+#include "tasks/ChengjiuWindow.h"
 #include "tests/face/EditorFixture.h"
 #include "tests/support/BusRecorder.h"
 #include "toolkit/Controller.h"
 #include "toolkit/List.h"
 #include "ui/KeyChord.h"
+#include "ui/NetErrorWindow.h"
+#include "ui/PauseMgr.h"
+#include "ui/PauseWindow.h"
 
+#include <functional>
 #include <gtest/gtest.h>
+#include <vector>
 
 namespace mivo {
 namespace {
@@ -186,6 +197,62 @@ TEST_F(EditorKeysTest, TheBackKeyClosesTheTopDialogThenLeavesTheEditorByItsHomeB
     EXPECT_EQ(bus.Count(MsgID::ClosePinlo), 0) << "the editor stays";
     EXPECT_TRUE(Back());
     EXPECT_EQ(bus.Count(MsgID::ClosePinlo), 1) << "as the home button does";
+}
+
+TEST_F(EditorKeysTest, TheBackKeyOnEachWindowTapsTheButtonItNamesAsItsWayBack) {
+    bus.Listen(MsgID::Play);
+    // The save window shows what the editor captured last.
+    world.capture->Bytes_ = eng::Texture(40, 30).EncodeToPNG();
+    GameParams::CurSaveInfo_ = std::make_shared<SaveInfo>();
+    SaveWnd save;
+    HistoryWnd history;
+    PauseMgr pause;
+    pause.InitMgr();
+    NetErrorWindow netError;
+    ChengjiuMgr achievements;
+
+    struct Case {
+        const char* window;
+        std::function<UIBase*()> open;
+        // What its back button says on the bus: the save window's exit, unlike its home button,
+        // goes nowhere else; the pause window's continue resumes the game.
+        std::vector<MsgID> sent;
+    };
+    // Opened as their own tests open them: directly, or through their manager.
+    const auto opened = [](UIBase& wnd) {
+        return [&wnd]() -> UIBase* {
+            wnd.Open();
+            return &wnd;
+        };
+    };
+    const Case cases[] = {
+        {"save", opened(save), {}},
+        {"history", opened(history), {}},
+        {"pause",
+         [&]() -> UIBase* {
+             Msg::Send(MsgID::OpenPauseWnd, 0);
+             return pause.UI_();
+         },
+         {MsgID::Play}},
+        {"network error", opened(netError), {}},
+        {"achievements",
+         [&]() -> UIBase* {
+             achievements.OpenChengjiu(nullptr);
+             return achievements.Wnd_.get();
+         },
+         {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.window);
+        UIBase* wnd = c.open();
+        world.Frames(30); // the open animation
+        ASSERT_TRUE(wnd != nullptr && wnd->IsShow_());
+        bus.Clear();
+        EXPECT_TRUE(Back());
+        world.Frames(30);
+        EXPECT_FALSE(wnd->Exist_());
+        EXPECT_EQ(bus.Ids(), c.sent);
+    }
 }
 
 } // namespace

@@ -283,6 +283,14 @@ TEST_F(DesktopUtilsTest, WithoutAMailAppTheMailIsNotOpenedAndTheGivenMessageIsSh
     EXPECT_TRUE(Logged(eng::LogKind::Warning, "no mail application"));
 }
 
+TEST_F(DesktopUtilsTest, AMailWithoutAnAddressOpensNothingAndIsLoggedAsAnError) {
+    utils_->SendEmail("", "Feedback", "body", "There is no mail app on your phone");
+    EXPECT_TRUE(opened_.empty());
+    EXPECT_TRUE(notices_.empty());
+    EXPECT_TRUE(
+        Logged(eng::LogKind::Error, "mail: no address to write to; There is no mail app on your phone"));
+}
+
 TEST_F(DesktopUtilsTest, StorePageComesFromTheSettings) {
     eng::Settings::Set("store.pageUrl", "https://store.example/mivo");
     utils_->JumpAppStore();

@@ -6,6 +6,7 @@
 #include "platform/DownloadJson.h"
 #include "platform/LogUpdate.h"
 #include "platform/SDKUtils.h"
+#include "tests/engine/LogCapture.h"
 #include "tests/platform/LogTestSupport.h"
 #include "tests/support/LoopbackHttpServer.h"
 #include "tests/support/ScopedOverride.h"
@@ -150,6 +151,27 @@ TEST_F(LogMgrTest, AnEmptyHostSwitchesSendingOffButTheDayIsStillCounted) {
     Launch();
     EXPECT_EQ(DownloadJson::inst->Running(), 0u);
     EXPECT_EQ(LogUnit::FromJson(Stored())->launches, 1);
+}
+
+TEST_F(LogMgrTest, AHostThatIsNotAnHttpAddressSwitchesSendingOffAndSaysSoOnce) {
+    const std::string port = server_.Url("/").substr(server_.Url("/").rfind(':'));
+    const std::string hosts[] = {"ftp://127.0.0.1" + port, "file:///tmp/", "127.0.0.1" + port,
+                                 "javascript:alert(1)//"};
+    for (const std::string& host : hosts) {
+        SCOPED_TRACE(host);
+        const test::ScopedSetting bad(std::string(LogMgr::HostSetting), host);
+        test::LogCapture log;
+        Launch();
+        Away(30s);
+        engine_.StepFrames(16ms, 10);
+        EXPECT_EQ(DownloadJson::inst->Running(), 0u);
+        EXPECT_TRUE(server_.Targets().empty());
+        const std::string said = "the usage log is off: the setting log.usageHost is not an http or https "
+                                 "address: \"" +
+                                 host + "\"";
+        EXPECT_EQ(log.messages,
+                  (std::vector<std::pair<eng::LogKind, std::string>>{{eng::LogKind::Error, said}}));
+    }
 }
 
 TEST_F(LogMgrTest, AnUnreadableStoredRecordStartsTheDayAgain) {

@@ -41,6 +41,20 @@ TEST(UserSDKMgr, CreatesTheGameServicesUserServiceWhichSignsInSilentlyTwoSeconds
         << "a sign-in without a callback sets no pop-up position";
 }
 
+TEST(UserSDKMgr, WithoutAStageTheSilentSignInStartsAtOnceInsteadOfNever) {
+    test::QuietLog log;
+    test::SteppedEngine engine;
+    test::InstalledServices<sdk::ScriptedGameServices> services;
+    MessageCenter bus;
+    ASSERT_EQ(tk::Stage::Current(), nullptr);
+    UserSDKMgr users;
+    users.InitMgr();
+    engine.StepFrames(std::chrono::milliseconds(16), 1);
+    ASSERT_EQ(services->signInCount, 1);
+    EXPECT_EQ(services->signIns[0].mode, sdk::SignInMode::Silent);
+    EXPECT_TRUE(log.Has("game services: no stage for the delayed sign-in, signing in now"));
+}
+
 TEST(UserSDKMgr, ASecondSignInBeforeTheAnswerIsNotStartedAndNeverCalledBack) {
     Scripted world;
     std::vector<bool> first, second;

@@ -68,6 +68,16 @@ TEST_F(GoodMgrTest, AfterTheStoreVisitOnlyARequestWithOneOpensItAndTheVisitIsRem
     EXPECT_TRUE(Ask(1)) << "1 opens it whatever happened before";
 }
 
+TEST_F(GoodMgrTest, WithoutADeviceBridgeTheVisitIsLoggedAsFailedButStillRemembered) {
+    SDKUtils::inst = nullptr;
+    EXPECT_EQ(Msg::Send(MsgID::SendGood)->I_(), 1);
+    EXPECT_TRUE(log.Has("rating: no device bridge to open the store page"));
+    EXPECT_EQ(device->storeVisits, 0);
+    EXPECT_TRUE(CanReview());
+    ASSERT_TRUE(PlayerPrefsMgr::Flush());
+    EXPECT_EQ(engine.Store().GetInt("_OpenedStore"), 1);
+}
+
 TEST_F(GoodMgrTest, TheUseCountRestartsWithTheAppAndNeverWrapsRound) {
     good->OnUpdate(GoodMgr::MaxTime_ + 1);
     Restart();
