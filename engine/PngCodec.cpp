@@ -130,9 +130,17 @@ std::vector<std::uint8_t> PngCodec::EncodePremultiplied(std::span<const std::uin
     const auto row = [&](int y, void* out) {
         const std::uint32_t* in = pixels.data() + w * static_cast<std::size_t>(y);
         auto* bytes = static_cast<std::uint8_t*>(out);
-        for (std::size_t x = 0; x < w; ++x) {
-            const Color32 straight = StraightColor(in[x]);
-            std::memcpy(bytes + 4 * x, &straight, 4);
+        for (std::size_t x = 0; x < w; ++x, bytes += 4) {
+            // Most pixels of a face are opaque: those need no division, nor a call.
+            if (const std::uint32_t word = in[x]; word >> 24 == 255) {
+                bytes[0] = static_cast<std::uint8_t>(word >> 16);
+                bytes[1] = static_cast<std::uint8_t>(word >> 8);
+                bytes[2] = static_cast<std::uint8_t>(word);
+                bytes[3] = 255;
+            } else {
+                const Color32 straight = StraightColor(word);
+                std::memcpy(bytes, &straight, 4);
+            }
         }
     };
     if (options.filter == PngFilter::None)
