@@ -127,12 +127,10 @@ struct FaceServerCallbacks {
         if (exchange.bodyTooLarge)
             return Send(connection, TooLarge(server.options_.maxBody));
 
-        const std::string_view uri = exchange.uri;
-        const std::size_t mark = uri.find('?');
         const char* ifNoneMatch =
             MHD_lookup_connection_value(connection, MHD_HEADER_KIND, MHD_HTTP_HEADER_IF_NONE_MATCH);
-        const HttpRequest request{method, url, mark == std::string_view::npos ? "" : uri.substr(mark + 1),
-                                  exchange.body, ifNoneMatch != nullptr ? ifNoneMatch : ""};
+        const HttpRequest request{method, url, QueryOf(exchange.uri), exchange.body,
+                                  ifNoneMatch != nullptr ? ifNoneMatch : ""};
         auto routed = Route(request, server.options_.limits);
         if (auto* answer = std::get_if<HttpAnswer>(&routed))
             return Send(connection, std::move(*answer));

@@ -100,11 +100,18 @@ bool Allows(std::string_view allow, std::string_view method) {
 
 } // namespace
 
+std::string_view QueryOf(std::string_view uri) {
+    const std::size_t mark = uri.find('?');
+    return mark == std::string_view::npos ? std::string_view{} : uri.substr(mark + 1);
+}
+
 HttpAnswer ErrorAnswer(int status, std::string_view field, std::string_view message) {
     eng::Json body;
     body["error"] = message;
     body["field"] = field;
-    return {status, "application/json", body.dump() + "\n", {{"Cache-Control", "no-store"}}};
+    // The message quotes the request (a parameter's name, the address, the parser's view of a
+    // posted file), whose bytes need not be UTF-8: they are replaced rather than thrown over.
+    return {status, "application/json", eng::DumpJson(body) + "\n", {{"Cache-Control", "no-store"}}};
 }
 
 std::variant<HttpAnswer, FaceOrder> Route(const HttpRequest& request, const ServiceLimits& limits) {

@@ -48,6 +48,10 @@ struct FaceOrder {
     std::string etag;
 };
 
+/// The query of an address as the client sent it ("seed=7" of "/face.png?seed=7"): what follows
+/// its first '?', empty when it has none.
+std::string_view QueryOf(std::string_view uri);
+
 /// An answer with a JSON error body: {"error": message, "field": field}.
 HttpAnswer ErrorAnswer(int status, std::string_view field, std::string_view message);
 

@@ -34,8 +34,9 @@ void OpenEditor(benchmark::State& state) {
         world.Frames(1);
     }
     const std::string who = sex == 1 ? "male" : "female";
+    // The line's own counters show the last figure reported: the whole opening.
+    editorbench::Report(state, "building the layers of a " + who + " face, when the editor opens", build, 0);
     editorbench::Report(state, "open the editor, " + who + " face, with first frame", first, 20);
-    editorbench::Report(state, "  of which building the layers", build, 0);
 }
 BENCHMARK(OpenEditor)->Arg(1)->Arg(0)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(1.0);
 

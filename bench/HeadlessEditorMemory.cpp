@@ -61,7 +61,7 @@ int main() {
         return 1;
     }
     const double peakMb = static_cast<double>(benchmemory::PeakResidentKb()) / 1024.0;
-    std::printf("headless run with the editor at 1080x2340, 4 recolours, save, history, reopen: peak memory "
+    std::printf("headless run with the editor at 1080x2340, 5 recolours, save, history, reopen: peak memory "
                 "%.1f MB (target <= %.0f MB) %s\n",
                 peakMb, TargetMb, peakMb <= TargetMb ? "met" : "MISSED");
     return 0;

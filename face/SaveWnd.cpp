@@ -89,7 +89,7 @@ bool SaveWnd::OnOpen() {
     exportBtn_ = tk::Ref<tk::Button>(Child<tk::Button>("_Bottom/_ExportBtn"));
     shareBtn_ = tk::Ref<tk::Button>(Child<tk::Button>("_Bottom/_ShareBtn"));
     removeWaterMarkBtn_ = tk::Ref<tk::Button>(Child<tk::Button>("_Bottom/_RemoveWaterMarkBtn"));
-    faceFileBtn_ = tk::Ref<tk::Button>(Child<tk::Button>("_FaceFileBtn"));
+    faceFileBtn_ = tk::Ref<tk::Button>(Child<tk::Button>("_Bottom/_FaceFileBtn"));
     descLab_ = tk::Ref<tk::Element>(Child("_Bottom/_DescLab"));
     title_ = tk::Ref<tk::Element>(Child("title"));
 

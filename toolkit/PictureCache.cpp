@@ -25,6 +25,8 @@ std::size_t SurfaceBytes(cairo_surface_t* surface) {
 constexpr long OpaqueCheckPixels = 256L * 1024;
 
 bool FullyOpaque(cairo_surface_t* surface) {
+    if (cairo_image_surface_get_format(surface) == CAIRO_FORMAT_RGB24)
+        return true;
     cairo_surface_flush(surface);
     const unsigned char* data = cairo_image_surface_get_data(surface);
     const int w = cairo_image_surface_get_width(surface), h = cairo_image_surface_get_height(surface);
@@ -74,6 +76,23 @@ void MirrorTransform(cairo_t* cr, int width, int height, bool flipX, bool flipY)
         cairo_translate(cr, 0, height);
         cairo_scale(cr, 1, -1);
     }
+}
+
+void MirrorPixels(cairo_surface_t* surface, bool flipX, bool flipY) {
+    if (!surface || cairo_surface_get_type(surface) != CAIRO_SURFACE_TYPE_IMAGE || (!flipX && !flipY))
+        return;
+    cairo_surface_flush(surface);
+    unsigned char* data = cairo_image_surface_get_data(surface);
+    const int w = cairo_image_surface_get_width(surface), h = cairo_image_surface_get_height(surface);
+    const int stride = cairo_image_surface_get_stride(surface);
+    const auto row = [&](int y) {
+        return reinterpret_cast<std::uint32_t*>(data + static_cast<std::ptrdiff_t>(y) * stride);
+    };
+    for (int y = 0; flipY && y < h / 2; ++y)
+        std::swap_ranges(row(y), row(y) + w, row(h - 1 - y));
+    for (int y = 0; flipX && y < h; ++y)
+        std::reverse(row(y), row(y) + w);
+    cairo_surface_mark_dirty(surface);
 }
 
 SurfacePtr ScaleSurface(cairo_surface_t* source, int width, int height, bool flipX, bool flipY) {
@@ -160,6 +179,11 @@ SurfacePtr DesaturatedCopy(cairo_surface_t* surface) {
     return copy;
 }
 
+SurfacePtr RasterPicture::RasterizeWith(PictureCache& /*cache*/, int width, int height, bool flipX,
+                                        bool flipY) const {
+    return Rasterize(width, height, flipX, flipY);
+}
+
 void RasterPicture::DrawDirect(cairo_t* cr) const {
     // Without vectors, draw a raster of the size the unit square covers on the device.
     double ux = 1, uy = 0, vx = 0, vy = 1;
@@ -213,7 +237,8 @@ SurfacePtr PictureCache::Raster(const RasterPicture& picture, int width, int hei
     }
     if (SurfacePtr found = Find(key, revision))
         return found;
-    SurfacePtr surface = OpaqueAsRgb(picture.Rasterize(width, height, flipX, flipY));
+    MakeRoom(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4);
+    SurfacePtr surface = OpaqueAsRgb(picture.RasterizeWith(*this, width, height, flipX, flipY));
     if (!surface)
         return nullptr;
     if (static_cast<long>(width) * height >= OpaqueCheckPixels)
@@ -256,14 +281,22 @@ void PictureCache::Insert(std::string key, SurfacePtr surface, std::uint64_t rev
     Evict();
 }
 
+void PictureCache::DropOldest() {
+    Entry& last = lru_.back();
+    bytes_ -= last.bytes;
+    entries_.erase(last.key);
+    lru_.pop_back();
+}
+
 void PictureCache::Evict() {
     // The newest raster always stays, even when it alone exceeds the budget: it is about to be drawn.
-    while (bytes_ > budget_ && lru_.size() > 1) {
-        Entry& last = lru_.back();
-        bytes_ -= last.bytes;
-        entries_.erase(last.key);
-        lru_.pop_back();
-    }
+    while (bytes_ > budget_ && lru_.size() > 1)
+        DropOldest();
+}
+
+void PictureCache::MakeRoom(std::size_t bytes) {
+    while (!lru_.empty() && bytes_ + bytes > budget_)
+        DropOldest();
 }
 
 void PictureCache::SetBudget(std::size_t bytes) {
@@ -271,7 +304,20 @@ void PictureCache::SetBudget(std::size_t bytes) {
     Evict();
 }
 
+bool PictureCache::AskedInAnotherForm(const std::string& key, std::string_view form) {
+    // Keys are few (a picture's shapes times its sizes); the record only ever starts over.
+    constexpr std::size_t MostKeys = 4096;
+    if (forms_.size() >= MostKeys)
+        forms_.clear();
+    auto [it, added] = forms_.try_emplace(key, form);
+    if (added || it->second == form)
+        return false;
+    it->second = form;
+    return true;
+}
+
 void PictureCache::Clear() {
+    forms_.clear();
     entries_.clear();
     lru_.clear();
     bytes_ = 0;

@@ -9,6 +9,7 @@
 #include <list>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 
 namespace eng {
@@ -17,6 +18,8 @@ class Texture;
 
 namespace tk {
 
+class PictureCache;
+
 /// A new reference to a surface (null stays null).
 SurfacePtr ShareSurface(cairo_surface_t* surface);
 /// A premultiplied ARGB32 surface with a texture's pixels; null for an empty texture.
@@ -24,6 +27,8 @@ SurfacePtr SurfaceFromTexture(const eng::Texture& texture);
 /// Mirrors the transform of `cr` within a width x height area, so drawing into that area comes
 /// out flipped as asked.
 void MirrorTransform(cairo_t* cr, int width, int height, bool flipX, bool flipY);
+/// Mirrors the pixels of an image surface in place.
+void MirrorPixels(cairo_surface_t* surface, bool flipX, bool flipY);
 /// `source` resampled to width x height (box-filtered when shrinking), mirrored as asked.
 SurfacePtr ScaleSurface(cairo_surface_t* source, int width, int height, bool flipX, bool flipY);
 /// An ARGB32 image surface without a transparent pixel as an RGB24 copy, which cairo composes as a
@@ -41,6 +46,10 @@ public:
     /// A premultiplied ARGB32 raster of exactly width x height pixels showing the whole picture
     /// stretched to that size, mirrored as asked; null when the picture cannot be drawn.
     virtual SurfacePtr Rasterize(int width, int height, bool flipX, bool flipY) const = 0;
+    /// The same raster, made by a picture that may keep in `cache`, within its budget, what
+    /// makes its later rasters faster. By default Rasterize.
+    virtual SurfacePtr RasterizeWith(PictureCache& cache, int width, int height, bool flipX,
+                                     bool flipY) const;
     /// Draws the picture as vectors into the unit square of the current cairo transform (used
     /// when a raster would be far larger than what is visible). Rasters draw themselves scaled.
     virtual void DrawDirect(cairo_t* cr) const;
@@ -82,6 +91,13 @@ public:
     /// How many rasters were made (misses) and found (hits) so far.
     std::uint64_t Misses() const { return misses_; }
     std::uint64_t Hits() const { return hits_; }
+    /// Notes that a raster of `key` (which need not be stored) was asked for in `form`; true when
+    /// it was last asked for in another form. Lets a picture tell a raster asked for again in
+    /// another colour, say, from a first one or one asked for again as it was. Forgotten by Clear.
+    bool AskedInAnotherForm(const std::string& key, std::string_view form);
+    /// Drops the least recently used rasters until `bytes` more fit in the budget: called
+    /// before a raster is made, it keeps the memory held within the budget while it is made.
+    void MakeRoom(std::size_t bytes);
     /// Limits the memory; shrinking evicts at once.
     void SetBudget(std::size_t bytes);
     /// Drops every raster.
@@ -98,6 +114,7 @@ private:
     void Insert(std::string key, SurfacePtr surface, std::uint64_t revision);
     void Erase(const std::string& key);
     void Evict();
+    void DropOldest();
 
     std::size_t budget_;
     std::size_t bytes_ = 0;
@@ -106,6 +123,7 @@ private:
     std::uint64_t hits_ = 0;
     std::uint64_t misses_ = 0;
     std::string keyBuffer_;
+    std::unordered_map<std::string, std::string> forms_;
 };
 
 } // namespace tk

@@ -3,6 +3,7 @@
 #include "engine/Log.h"
 #include "engine/PngCodec.h"
 #include "toolkit/CairoPtr.h"
+#include "toolkit/ColourBasis.h"
 #include "toolkit/GObjectPtr.h"
 #include "toolkit/PictureCache.h"
 
@@ -11,6 +12,7 @@
 #include <filesystem>
 #include <fmt/format.h>
 #include <fstream>
+#include <iterator>
 #include <librsvg/rsvg.h>
 #include <map>
 #include <optional>
@@ -20,6 +22,9 @@ namespace tk {
 namespace {
 
 using SvgHandlePtr = GObjectPtr<RsvgHandle>;
+
+// What in an SVG makes a colour do more than paint.
+constexpr std::string_view ReadsColours[] = {"<mask", "<filter", "mix-blend-mode", "color-interpolation"};
 
 // The largest SVG file read: the largest shipped part is 8 KB, and the whole file is held in
 // memory while librsvg reads it.
@@ -69,19 +74,15 @@ SvgHandlePtr OpenSvg(const std::filesystem::path& path) {
     return handle;
 }
 
-// Styles that differ in nothing but their colour values set the same properties of the same
-// classes. librsvg adds every style sheet given to a document to those given before, so a
-// document restyled by such styles in turn always shows the last: one parsed document serves
-// all of them, and only the first needs the file parsed.
-std::string StyleShape(std::string_view style) {
-    std::string shape(style);
-    for (std::size_t at = shape.find('#'); at != std::string::npos; at = shape.find('#', at + 1)) {
-        std::size_t end = at + 1;
-        while (end < shape.size() && std::isxdigit(static_cast<unsigned char>(shape[end])))
-            ++end;
-        shape.erase(at + 1, end - at - 1);
-    }
-    return shape;
+// Whether the document's colours do nothing but paint: no mask, filter or blend mode reads a
+// colour's value, so its rasters are linear in its colours (see ColourBasis.h).
+bool OnlyPaints(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return false;
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    return std::none_of(std::begin(ReadsColours), std::end(ReadsColours),
+                        [&text](std::string_view what) { return text.find(what) != std::string::npos; });
 }
 
 class SvgPicture final : public RasterPicture {
@@ -97,6 +98,13 @@ public:
     }
     void DrawDirect(cairo_t* cr) const override { Render(cr, {}); }
 
+    // Whether the document's rasters are linear in the colours of a style sheet.
+    bool PaintsOnly() const {
+        if (!paintsOnly_)
+            paintsOnly_ = OnlyPaints(path_);
+        return *paintsOnly_;
+    }
+
     // The document drawn with a style sheet laid over its own (see LoadPictureFile).
     SurfacePtr RasterizeStyled(int width, int height, bool flipX, bool flipY, std::string_view style) const {
         SurfacePtr surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height));
@@ -104,10 +112,12 @@ public:
             return nullptr;
         {
             const CairoPtr cr(cairo_create(surface.get()));
-            MirrorTransform(cr.get(), width, height, flipX, flipY);
             cairo_scale(cr.get(), width, height);
             Render(cr.get(), style);
         }
+        // Mirrored as pixels: librsvg cannot draw a group with opacity through a mirroring
+        // transform (it reports an invalid size and draws nothing).
+        MirrorPixels(surface.get(), flipX, flipY);
         return surface;
     }
 
@@ -131,7 +141,10 @@ public:
     }
 
 private:
-    // A document parsed for styles of one shape, and the style sheets laid over it so far.
+    // A document parsed for styles of one shape (see StyleShape), and the style sheets laid over
+    // it so far. librsvg adds every style sheet given to a document to those given before, so a
+    // document restyled by styles of one shape in turn always shows the last: one parsed
+    // document serves all of them, and only the first needs the file parsed.
     struct StyledDocument {
         SvgHandlePtr handle;
         std::string applied;
@@ -171,20 +184,52 @@ private:
     Vec2 size_;
     std::string key_;
     mutable std::map<std::string, StyledDocument, std::less<>> styled_;
+    mutable std::optional<bool> paintsOnly_;
     mutable bool warned_ = false;
 };
 
 // An SVG picture seen through a style sheet: the same document, drawn in other colours, with
 // a cache key of its own so that its rasters never mix with the original's.
+//
+// Recolouring asks for the same picture at the same size in one colour after another. The first
+// colour of a style's shape at a size is drawn; from the second on, the picture's colour basis
+// at that size (two drawings, kept in the raster cache) gives every colour without drawing. A
+// picture that is only ever asked for in one colour (a saved face opened, a thumbnail drawn
+// again) is drawn, as it was before recolouring came about.
 class RestyledSvgPicture final : public RasterPicture {
 public:
     RestyledSvgPicture(std::shared_ptr<const SvgPicture> base, std::string style, std::string key)
-        : base_(std::move(base)), style_(std::move(style)), key_(std::move(key)) {}
+        : base_(std::move(base)), style_(std::move(style)), key_(std::move(key)),
+          colours_(StyleColours(style_)), basisKey_(base_->CacheKey() + "|basis:" + StyleShape(style_)) {
+        values_.reserve(colours_.size());
+        for (const StyleColour& colour : colours_)
+            values_.push_back(colour.rgb);
+    }
 
     Vec2 Size() const override { return base_->Size(); }
     const std::string& CacheKey() const override { return key_; }
     SurfacePtr Rasterize(int width, int height, bool flipX, bool flipY) const override {
         return base_->RasterizeStyled(width, height, flipX, flipY, style_);
+    }
+    SurfacePtr RasterizeWith(PictureCache& cache, int width, int height, bool flipX,
+                             bool flipY) const override {
+        if (colours_.empty() || !base_->PaintsOnly())
+            return Rasterize(width, height, flipX, flipY);
+        const std::string key = fmt::format("{}|{}x{}", basisKey_, width, height);
+        SurfacePtr basis = cache.Find(key);
+        if (!basis) {
+            if (!cache.AskedInAnotherForm(key, style_))
+                return Rasterize(width, height, flipX, flipY);
+            // Room first, so that the basis takes the place of older rasters instead of adding to them.
+            cache.MakeRoom(ColourBasis::Bytes(width, height, colours_.size()));
+            basis =
+                ColourBasis::Make(style_, colours_, width, height,
+                                  [this](cairo_t* cr, std::string_view style) { base_->Render(cr, style); });
+            if (!basis)
+                return Rasterize(width, height, flipX, flipY);
+            cache.Store(key, basis.get());
+        }
+        return ColourBasis::Mix(basis.get(), values_, flipX, flipY);
     }
     void DrawDirect(cairo_t* cr) const override { base_->Render(cr, style_); }
 
@@ -192,6 +237,9 @@ private:
     std::shared_ptr<const SvgPicture> base_;
     std::string style_;
     std::string key_;
+    std::vector<StyleColour> colours_;
+    std::vector<Rgb> values_;
+    std::string basisKey_;
 };
 
 class PngPicture final : public RasterPicture {

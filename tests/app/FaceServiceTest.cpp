@@ -35,6 +35,11 @@ TEST(FaceService, AnswersBadRequestsWithAJsonErrorNamingTheField) {
         {"POST", "/face.png", "seed=7", "", 405, ""},
         {"DELETE", "/health", "", "", 405, ""},
         {"GET", "/render", "", "", 405, ""},
+        // Bytes that are not UTF-8 (an escape in the query, the address, a posted file) are
+        // answered in valid JSON, replaced by U+FFFD where they are quoted.
+        {"GET", "/face.png", "seed=7&%FF=1", "", 400, "\xEF\xBF\xBD"},
+        {"GET", "/face\xC3.png", "seed=7", "", 404, ""},
+        {"POST", "/render", "", "\"\xFF", 400, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.method) + " " + std::string(c.path) + "?" + std::string(c.query));

@@ -28,7 +28,6 @@
 #include <map>
 #include <random>
 #include <set>
-#include <spawn.h>
 #include <sqlite3.h>
 #include <sstream>
 #include <string>
@@ -138,20 +137,8 @@ std::vector<Traced> TraceOf(std::string_view log) {
 class Child {
 public:
     Child(const std::vector<std::string>& argv, const fs::path& out, const fs::path& err) {
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, out.c_str(), O_WRONLY | O_CREAT | O_APPEND,
-                                         0600);
-        posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, err.c_str(), O_WRONLY | O_CREAT | O_APPEND,
-                                         0600);
-        std::vector<char*> args;
-        for (const std::string& arg : argv)
-            args.push_back(const_cast<char*>(arg.c_str()));
-        args.push_back(nullptr);
-        if (::posix_spawn(&pid_, args[0], &actions, nullptr, args.data(), environ) != 0)
-            pid_ = -1;
-        posix_spawn_file_actions_destroy(&actions);
+        int error = 0;
+        pid_ = SpawnProgram(argv, out, err, OutputFiles::Append, {}, error);
     }
     ~Child() { Kill(); }
     Child(const Child&) = delete;

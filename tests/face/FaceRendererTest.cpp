@@ -43,7 +43,9 @@ TEST(FaceRenderer, DrawsTheFaceAsTheEditorShowsIt) {
             FaceRenderer::Shared().RenderTexture(face, {750, FaceBackground::Shown, FaceWatermark::Hidden});
         const test::ImageDifference d = test::CompareImages(drawn, captured);
         ASSERT_TRUE(d.sameSize);
-        EXPECT_LE(d.maxChannel, 8);
+        // The editor mirrors the second piece of a pair pixel by pixel where the renderer draws
+        // it mirrored, so their antialiased outline edges may differ a little; nothing else may.
+        EXPECT_LE(d.maxChannel, 16);
         EXPECT_LE(d.meanChannel, 0.05);
     }
 }

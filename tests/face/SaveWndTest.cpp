@@ -377,9 +377,9 @@ TEST_F(SaveWndTest, ExportFaceFileWritesTheFaceBesideThePicturesAndKeepsItUpToDa
     face->Colors_.Set("hair", "#2b2327");
     GameParams::CurSaveInfo_ = face;
     OpenWindow();
-    EXPECT_EQ(Get("_FaceFileBtn").ShownText(), "Export face file");
+    EXPECT_EQ(Get("_Bottom/_FaceFileBtn").ShownText(), "Export face file");
 
-    Tap("_FaceFileBtn");
+    Tap("_Bottom/_FaceFileBtn");
     const fs::path file = eng::Application::AlbumPath() / "face-1766599200.mivo.json";
     EXPECT_EQ(SaveWnd::FaceFilePath(*face), file);
     FaceFileRead read = FaceFile::Load(file);
@@ -390,7 +390,7 @@ TEST_F(SaveWndTest, ExportFaceFileWritesTheFaceBesideThePicturesAndKeepsItUpToDa
 
     // The same face exported again: its one file follows it.
     face->Info_[0].Size_ = 1.5f;
-    Tap("_FaceFileBtn");
+    Tap("_Bottom/_FaceFileBtn");
     read = FaceFile::Load(file);
     ASSERT_TRUE(read) << read.error.Message();
     EXPECT_EQ(*read.face, *face);
@@ -406,12 +406,12 @@ TEST_F(SaveWndTest, AFaceFileThatCannotBeWrittenSaysSoAndCanBeTriedAgain) {
     const fs::path album = eng::Application::AlbumPath();
     fs::create_directories(album.parent_path());
     { std::ofstream(album) << "in the way"; }
-    Tap("_FaceFileBtn");
+    Tap("_Bottom/_FaceFileBtn");
     EXPECT_EQ(notice, "The face file could not be saved");
     EXPECT_TRUE(fs::is_regular_file(album));
 
     fs::remove(album);
-    Tap("_FaceFileBtn");
+    Tap("_Bottom/_FaceFileBtn");
     EXPECT_TRUE(FaceFile::Load(SaveWnd::FaceFilePath(*GameParams::CurSaveInfo_)));
 }
 

@@ -81,24 +81,18 @@ std::filesystem::path ScriptsDir() {
     return std::filesystem::path(MIVO_TEST_FIXTURES).parent_path() / "scripts";
 }
 
-int RunProgram(const std::vector<std::string>& argv, std::string& out, std::string& err,
-               const std::vector<std::string>& extraEnv) {
-    out.clear();
-    err.clear();
+int SpawnProgram(const std::vector<std::string>& argv, const std::filesystem::path& out,
+                 const std::filesystem::path& err, OutputFiles mode, const std::vector<std::string>& extraEnv,
+                 int& error) {
+    error = EINVAL;
     if (argv.empty())
         return -1;
-    std::string folder = (std::filesystem::temp_directory_path() / "mivo-program-XXXXXX").string();
-    if (::mkdtemp(folder.data()) == nullptr)
-        return -1;
-    const std::string outFile = folder + "/out", errFile = folder + "/err";
-
+    const int flags = O_WRONLY | O_CREAT | (mode == OutputFiles::Append ? O_APPEND : O_TRUNC);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                     0600);
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                     0600);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, out.c_str(), flags, 0600);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, err.c_str(), flags, 0600);
     std::vector<char*> args;
     args.reserve(argv.size() + 1);
     for (const std::string& arg : argv)
@@ -114,8 +108,25 @@ int RunProgram(const std::vector<std::string>& argv, std::string& out, std::stri
     env.push_back(nullptr);
 
     pid_t pid = 0;
-    const int spawned = ::posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), env.data());
+    error = ::posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), env.data());
     posix_spawn_file_actions_destroy(&actions);
+    return error == 0 ? pid : -1;
+}
+
+int RunProgram(const std::vector<std::string>& argv, std::string& out, std::string& err,
+               const std::vector<std::string>& extraEnv) {
+    out.clear();
+    err.clear();
+    if (argv.empty())
+        return -1;
+    std::string folder = (std::filesystem::temp_directory_path() / "mivo-program-XXXXXX").string();
+    if (::mkdtemp(folder.data()) == nullptr)
+        return -1;
+    const std::string outFile = folder + "/out", errFile = folder + "/err";
+
+    int error = 0;
+    const int pid = SpawnProgram(argv, outFile, errFile, OutputFiles::Truncate, extraEnv, error);
+    const int spawned = pid > 0 ? 0 : error;
     int status = -1;
     if (spawned == 0) {
         int waitStatus = 0;

@@ -63,6 +63,16 @@ private:
 /// The folder of the end-to-end scripts, tests/scripts.
 std::filesystem::path ScriptsDir();
 
+/// How a spawned program's output files are opened.
+enum class OutputFiles { Truncate, Append };
+
+/// Starts a program (no shell) with standard input from /dev/null, standard output and error
+/// into the two files, and extra environment entries ("NAME=value") before the inherited ones.
+/// Returns its process id, or -1 with `error` set to the errno of the failure.
+int SpawnProgram(const std::vector<std::string>& argv, const std::filesystem::path& out,
+                 const std::filesystem::path& err, OutputFiles mode, const std::vector<std::string>& extraEnv,
+                 int& error);
+
 /// Runs a program (no shell) with extra environment entries ("NAME=value"), collecting its
 /// standard output and error; returns its exit status, or -1 when it could not be started or
 /// did not exit normally.

@@ -83,4 +83,14 @@ TEST(PictureCache, ChangedContentIsRasterisedAgain) {
     EXPECT_EQ(cache.Count(), 1u);
 }
 
+TEST(PictureCache, TellsARasterAskedForInAnotherFormFromOneAskedForAgain) {
+    PictureCache cache;
+    EXPECT_FALSE(cache.AskedInAnotherForm("a|10x10", "red")) << "first asked for";
+    EXPECT_FALSE(cache.AskedInAnotherForm("a|10x10", "red")) << "asked for again as it was";
+    EXPECT_TRUE(cache.AskedInAnotherForm("a|10x10", "blue"));
+    EXPECT_FALSE(cache.AskedInAnotherForm("a|20x20", "green")) << "another key";
+    cache.Clear();
+    EXPECT_FALSE(cache.AskedInAnotherForm("a|10x10", "red")) << "forgotten";
+}
+
 } // namespace
