@@ -6,6 +6,7 @@
 #include "app/DesktopShell.h"
 #include "app/FaceServer.h"
 #include "app/HeadlessRunner.h"
+#include "app/HeapTuning.h"
 #include "app/RenderBatch.h"
 
 #include <exception>
@@ -20,10 +21,13 @@ int main(int argc, char** argv) {
         mivo::CommandLine& options = parsed.options;
         if (options.command == mivo::Command::Render) {
             options.render.progress = isatty(STDERR_FILENO) == 1;
+            mivo::TuneHeapFor(mivo::HeapUse::Batch);
             return mivo::RunRender(options.render, std::cout, std::cerr);
         }
-        if (options.command == mivo::Command::Serve)
+        if (options.command == mivo::Command::Serve) {
+            mivo::TuneHeapFor(mivo::HeapUse::Service);
             return mivo::RunServe(options.serve, std::cout, std::cerr);
+        }
         if (!options.headless)
             return mivo::DesktopShell::Run(options, std::cout, std::cerr);
 

@@ -2,6 +2,7 @@
 // measured in the same run on the same core, and with one job per core.
 
 #include "app/FaceDrawing.h"
+#include "app/HeapTuning.h"
 #include "app/RenderBatch.h"
 #include "bench/BenchFolder.h"
 #include "bench/Figures.h"
@@ -148,6 +149,8 @@ BENCHMARK(BM_RenderWithAJobPerCore)->Iterations(1)->Unit(benchmark::kSecond);
 
 int main(int argc, char** argv) {
     eng::LogStream::SetQuiet(true);
+    // As `mivo render` sets it up.
+    mivo::TuneHeapFor(mivo::HeapUse::Batch);
     mivo::PrepareFaceDrawing();
     return benchfig::Main(argc, argv);
 }

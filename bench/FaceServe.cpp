@@ -3,6 +3,7 @@
 // server's peak memory. The load comes from wrk (installed by the bootstrap) on the same machine.
 
 #include "app/FaceServer.h"
+#include "app/HeapTuning.h"
 #include "bench/BenchFolder.h"
 #include "bench/Figures.h"
 #include "bench/PeakMemory.h"
@@ -112,5 +113,7 @@ BENCHMARK(BM_ServeUnderLoad)->Iterations(1)->Unit(benchmark::kSecond);
 
 int main(int argc, char** argv) {
     eng::LogStream::SetQuiet(true);
+    // As `mivo serve` sets it up.
+    mivo::TuneHeapFor(mivo::HeapUse::Service);
     return benchfig::Main(argc, argv);
 }

@@ -1,9 +1,12 @@
 #include "engine/PngCodec.h"
 
 #include "engine/Log.h"
+#include "engine/PngWriter.h"
+#include "engine/RenderTarget.h"
 #include "engine/ReplaceFile.h"
 
 #include <algorithm>
+#include <cstring>
 #include <fmt/format.h>
 #include <fstream>
 #include <memory>
@@ -58,12 +61,27 @@ std::optional<std::string> Refusal(const spng_ihdr& ihdr, std::size_t fileSize, 
     return std::nullopt;
 }
 
+std::vector<std::uint8_t> Unfiltered(int width, int height, int level, const PngWriter::RowFill& fill) {
+    std::vector<std::uint8_t> png = PngWriter::Write(width, height, level, fill);
+    if (png.empty())
+        LogError("PNG: encoding failed");
+    return png;
+}
+
 } // namespace
 
 std::vector<std::uint8_t> PngCodec::Encode(const Texture& texture, PngOptions options) {
     if (texture.Empty()) {
         LogError("PNG: cannot encode an empty texture");
         return {};
+    }
+    if (options.filter == PngFilter::None) {
+        const auto pixels = texture.GetPixels32();
+        const auto width = static_cast<std::size_t>(texture.Width());
+        return Unfiltered(
+            texture.Width(), texture.Height(), options.compressionLevel, [&](int y, std::uint8_t* out) {
+                std::memcpy(out, pixels.data() + width * static_cast<std::size_t>(y), width * 4);
+            });
     }
     CtxPtr ctx(spng_ctx_new(SPNG_CTX_ENCODER));
     if (!ctx) {
@@ -99,6 +117,39 @@ std::vector<std::uint8_t> PngCodec::Encode(const Texture& texture, PngOptions op
     std::vector<std::uint8_t> out(bytes, bytes + length);
     std::free(buffer);
     return out;
+}
+
+std::vector<std::uint8_t> PngCodec::EncodePremultiplied(std::span<const std::uint32_t> pixels, int width,
+                                                        int height, PngOptions options) {
+    if (width <= 0 || height <= 0 ||
+        pixels.size() != static_cast<std::size_t>(width) * static_cast<std::size_t>(height)) {
+        LogError("PNG: cannot encode an empty or mis-sized picture");
+        return {};
+    }
+    const auto w = static_cast<std::size_t>(width);
+    const auto row = [&](int y, void* out) {
+        const std::uint32_t* in = pixels.data() + w * static_cast<std::size_t>(y);
+        auto* bytes = static_cast<std::uint8_t*>(out);
+        for (std::size_t x = 0; x < w; ++x, bytes += 4) {
+            // Most pixels of a face are opaque: those need no division, nor a call.
+            if (const std::uint32_t word = in[x]; word >> 24 == 255) {
+                bytes[0] = static_cast<std::uint8_t>(word >> 16);
+                bytes[1] = static_cast<std::uint8_t>(word >> 8);
+                bytes[2] = static_cast<std::uint8_t>(word);
+                bytes[3] = 255;
+            } else {
+                const Color32 straight = StraightColor(word);
+                std::memcpy(bytes, &straight, 4);
+            }
+        }
+    };
+    if (options.filter == PngFilter::None)
+        return Unfiltered(width, height, options.compressionLevel, row);
+    Texture texture(width, height);
+    for (int y = 0; y < height; ++y)
+        row(y, texture.MutablePixels().data() + w * static_cast<std::size_t>(y));
+    texture.Apply();
+    return Encode(texture, options);
 }
 
 std::optional<Texture> PngCodec::Decode(std::span<const std::uint8_t> png, std::string* error,

@@ -17,9 +17,10 @@ enum class PngFilter : std::uint8_t {
     Adaptive ///< the encoder picks the best filter per row
 };
 
-/// Encoder settings. The defaults are the fast ones used for captures: zlib level 1 without row
-/// filters encodes a 512 x 512 image about six times faster than level 6 with adaptive filters,
-/// for files only about 3% larger.
+/// Encoder settings. The defaults are the fast ones used for captures and drawn faces: level 1
+/// without row filters, written by whole-buffer deflate, encodes a 512 x 512 face about ten
+/// times faster than zlib level 6 with adaptive filters, for files smaller still (flat colours
+/// compress best unfiltered).
 struct PngOptions {
     int compressionLevel = 1; ///< zlib level 0..9
     PngFilter filter = PngFilter::None;
@@ -53,6 +54,10 @@ public:
     /// Encodes a texture as an 8-bit RGBA PNG; an empty result (and a logged error) when the
     /// texture is empty or encoding fails.
     static std::vector<std::uint8_t> Encode(const Texture& texture, PngOptions options = {});
+    /// Encodes width x height premultiplied ARGB words (a render target's or cairo's pixels,
+    /// row by row) as the straight RGBA PNG a texture read from them would give.
+    static std::vector<std::uint8_t> EncodePremultiplied(std::span<const std::uint32_t> pixels, int width,
+                                                         int height, PngOptions options = {});
     /// Decodes any PNG (palette, grey, 16-bit, with or without transparency) into RGBA8.
     /// nullopt when the bytes are not a readable PNG, when the picture exceeds `limits`, or when
     /// the header claims more pixels than the data can hold; `error` then says why.

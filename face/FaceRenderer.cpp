@@ -3,6 +3,7 @@
 #include "engine/Log.h"
 #include "engine/RenderTarget.h"
 #include "engine/Texture.h"
+#include "engine/ThreadScratch.h"
 #include "face/Face.h"
 #include "face/FaceColor.h"
 #include "face/FaceLayer.h"
@@ -34,6 +35,8 @@ constexpr float BadgeMargin = 16;
 // Colour style sheets kept at most; faces of arbitrary colours would otherwise grow the memo
 // without end.
 constexpr std::size_t MaxStyles = 4096;
+// The pixels each thread draws its pictures for PNG into.
+struct PngCanvas;
 
 std::optional<PartArt> LoadItem(tk::Package* package, std::string_view name) {
     const auto file = package != nullptr ? package->ImageFile(name) : std::nullopt;
@@ -188,11 +191,17 @@ bool FaceRenderer::Render(const SaveInfo& face, const FaceRenderOptions& options
         target.Resize(0, 0);
         return false;
     }
-    const int size = options.size;
-    target.Resize(size, size);
+    target.Resize(options.size, options.size);
     target.Clear({0, 0, 0, 0});
+    Draw(face, options, target.Data());
+    target.MarkChanged();
+    return true;
+}
+
+void FaceRenderer::Draw(const SaveInfo& face, const FaceRenderOptions& options, std::uint32_t* pixels) const {
+    const int size = options.size;
     const tk::SurfacePtr surface(cairo_image_surface_create_for_data(
-        reinterpret_cast<unsigned char*>(target.Data()), CAIRO_FORMAT_ARGB32, size, size, target.Stride()));
+        reinterpret_cast<unsigned char*>(pixels), CAIRO_FORMAT_ARGB32, size, size, size * 4));
     const tk::CairoPtr cr(cairo_create(surface.get()));
     const float k = static_cast<float>(size) / AreaSide;
     for (const Placement& placement : Place(face, options)) {
@@ -222,8 +231,6 @@ bool FaceRenderer::Render(const SaveInfo& face, const FaceRenderOptions& options
         cairo_paint(cr.get());
     }
     cairo_surface_flush(surface.get());
-    target.MarkChanged();
-    return true;
 }
 
 eng::Texture FaceRenderer::RenderTexture(const SaveInfo& face, const FaceRenderOptions& options) const {
@@ -235,10 +242,15 @@ eng::Texture FaceRenderer::RenderTexture(const SaveInfo& face, const FaceRenderO
 
 std::vector<std::uint8_t> FaceRenderer::RenderPng(const SaveInfo& face, const FaceRenderOptions& options,
                                                   eng::PngOptions png) const {
-    const eng::Texture texture = RenderTexture(face, options);
-    if (texture.Empty())
+    if (options.size < 1 || options.size > MaxSize)
         return {};
-    return eng::PngCodec::Encode(texture, png);
+    // The canvas is this thread's from one picture to the next: a fresh one would be page
+    // faults and zeroing for every face.
+    const auto side = static_cast<std::size_t>(options.size);
+    const eng::ThreadScratch<PngCanvas, std::uint32_t>::Use canvas(side * side);
+    std::fill(canvas->begin(), canvas->end(), 0u);
+    Draw(face, options, canvas->data());
+    return eng::PngCodec::EncodePremultiplied(*canvas, options.size, options.size, png);
 }
 
 std::string FaceRenderer::RenderSvg(const SaveInfo& face, const FaceRenderOptions& options) const {

@@ -107,6 +107,9 @@ private:
     std::vector<Placement> Place(const SaveInfo& face, const FaceRenderOptions& options) const;
     void PlaceWatermark(std::vector<Placement>& placements) const;
     std::string StyleFor(const Part& part, const SaveInfo& face) const;
+    // Draws the face over `pixels`, options.size squared premultiplied ARGB words already
+    // cleared; the size is in range.
+    void Draw(const SaveInfo& face, const FaceRenderOptions& options, std::uint32_t* pixels) const;
 
     std::unordered_map<std::string, Part> parts_;
     std::optional<PartArt> watermark_;

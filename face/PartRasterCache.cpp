@@ -10,26 +10,45 @@
 #include <fmt/format.h>
 #include <iterator>
 #include <librsvg/rsvg.h>
+#include <map>
+#include <mutex>
+#include <utility>
+#include <vector>
 
 namespace mivo {
 
 namespace {
 
+// Lends one of the pool's documents of a picture for the scope, and gives it back after.
+class LentDocument {
+public:
+    LentDocument(PartRasterCache::DocumentPool& pool, const PartArt& art, bool styled);
+    ~LentDocument();
+    LentDocument(const LentDocument&) = delete;
+    LentDocument& operator=(const LentDocument&) = delete;
+    explicit operator bool() const { return static_cast<bool>(document_); }
+    RsvgHandle* get() const { return document_.get(); }
+
+private:
+    PartRasterCache::DocumentPool& pool_;
+    const PartArt& art_;
+    const bool styled_;
+    tk::GObjectPtr<RsvgHandle> document_;
+};
+
 // Draws the picture as the editor's renderer does: the document restyled, stretched over the
-// whole raster. The document is parsed for this raster alone, so nothing here is shared with
-// another thread; it has no base location, so it can reach no file.
-std::shared_ptr<const PartRasterCache::Raster> Rasterize(const PartArt& art, std::string_view style,
+// whole raster. The document is this thread's alone while it draws; it has no base location,
+// so it can reach no file.
+std::shared_ptr<const PartRasterCache::Raster> Rasterize(PartRasterCache::DocumentPool& pool,
+                                                         const PartArt& art, std::string_view style,
                                                          int width, int height, bool flipX,
                                                          eng::IntRect window) {
-    GError* raw = nullptr;
-    const tk::GObjectPtr<RsvgHandle> handle(rsvg_handle_new_from_data(
-        reinterpret_cast<const guint8*>(art.Source().data()), art.Source().size(), &raw));
-    tk::GErrorPtr error(raw);
+    const LentDocument handle(pool, art, !style.empty());
     if (!handle)
         return nullptr;
-    rsvg_handle_set_dpi(handle.get(), 96);
+    tk::GErrorPtr error;
+    GError* raw = nullptr;
     if (!style.empty()) {
-        raw = nullptr;
         // A sheet that does not parse leaves the picture in its own colours.
         rsvg_handle_set_stylesheet(handle.get(), reinterpret_cast<const guint8*>(style.data()), style.size(),
                                    &raw);
@@ -60,7 +79,54 @@ std::shared_ptr<const PartRasterCache::Raster> Rasterize(const PartArt& art, std
 
 } // namespace
 
-PartRasterCache::PartRasterCache(std::size_t budgetBytes) : budget_(budgetBytes) {}
+// Parsed documents of the pictures, each lent to one thread at a time: parsing a picture costs
+// more than drawing it. A picture's sheets all set the same properties of the same classes, its
+// colour role's, so a new sheet overrides every value an earlier one set; but an unstyled
+// raster needs a document no sheet ever touched, so documents with and without a sheet are
+// kept apart. A picture has as many documents as threads ever drew it at once.
+class PartRasterCache::DocumentPool {
+public:
+    tk::GObjectPtr<RsvgHandle> Take(const PartArt& art, bool styled) {
+        {
+            const std::lock_guard lock(mutex_);
+            if (auto& spare = spare_[{&art, styled}]; !spare.empty()) {
+                tk::GObjectPtr<RsvgHandle> document = std::move(spare.back());
+                spare.pop_back();
+                return document;
+            }
+        }
+        GError* raw = nullptr;
+        tk::GObjectPtr<RsvgHandle> document(rsvg_handle_new_from_data(
+            reinterpret_cast<const guint8*>(art.Source().data()), art.Source().size(), &raw));
+        const tk::GErrorPtr error(raw);
+        if (document)
+            rsvg_handle_set_dpi(document.get(), 96);
+        return document;
+    }
+    void Give(const PartArt& art, bool styled, tk::GObjectPtr<RsvgHandle> document) {
+        const std::lock_guard lock(mutex_);
+        spare_[{&art, styled}].push_back(std::move(document));
+    }
+
+private:
+    std::mutex mutex_;
+    std::map<std::pair<const PartArt*, bool>, std::vector<tk::GObjectPtr<RsvgHandle>>> spare_;
+};
+
+namespace {
+
+LentDocument::LentDocument(PartRasterCache::DocumentPool& pool, const PartArt& art, bool styled)
+    : pool_(pool), art_(art), styled_(styled), document_(pool.Take(art, styled)) {}
+
+LentDocument::~LentDocument() {
+    if (document_)
+        pool_.Give(art_, styled_, std::move(document_));
+}
+
+} // namespace
+
+PartRasterCache::PartRasterCache(std::size_t budgetBytes)
+    : documents_(std::make_unique<DocumentPool>()), budget_(budgetBytes) {}
 
 PartRasterCache::~PartRasterCache() = default;
 
@@ -106,7 +172,7 @@ std::shared_ptr<const PartRasterCache::Raster> PartRasterCache::Get(const PartAr
             made_.wait(lock);
         }
     }
-    std::shared_ptr<const Raster> raster = Rasterize(art, style, width, height, flipX, window);
+    std::shared_ptr<const Raster> raster = Rasterize(*documents_, art, style, width, height, flipX, window);
     misses_.fetch_add(1, std::memory_order_relaxed);
     {
         const std::unique_lock lock(mapMutex_);

@@ -47,7 +47,8 @@ public:
     /// stretched to width x height pixels and mirrored left to right when asked, of which only
     /// `window` (pixels of that stretched picture) is kept: a picture that reaches far out of
     /// what is drawn costs no more than what shows. Made on first request; null when it cannot
-    /// be drawn or the window is empty or larger than MaxPixels.
+    /// be drawn or the window is empty or larger than MaxPixels. The sheets given for one picture
+    /// set the same properties of the same classes (its colour role's), in any colours.
     std::shared_ptr<const Raster> Get(const PartArt& art, std::string_view style, int width, int height,
                                       bool flipX, eng::IntRect window);
 
@@ -61,6 +62,9 @@ public:
     /// Limits the memory; shrinking evicts at once.
     void SetBudget(std::size_t bytes);
 
+    /// The parsed pictures the rasters are drawn from.
+    class DocumentPool;
+
 private:
     struct Entry {
         std::shared_ptr<const Raster> raster;
@@ -70,6 +74,7 @@ private:
     std::shared_ptr<const Raster> Find(const std::string& key);
     void Evict();
 
+    std::unique_ptr<DocumentPool> documents_;
     mutable std::shared_mutex mapMutex_;
     // The keys of the rasters being made, so that each is made once.
     std::mutex makingMutex_;

@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
   build-essential cmake pkg-config
   libsdl2-dev libsdl2-mixer-dev
-  libcairo2-dev libpango1.0-dev librsvg2-dev libspng-dev
+  libcairo2-dev libpango1.0-dev librsvg2-dev libspng-dev libdeflate-dev
   libsqlite3-dev libcurl4-openssl-dev
   nlohmann-json3-dev libcli11-dev libfmt-dev
   libmicrohttpd-dev

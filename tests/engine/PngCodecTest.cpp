@@ -1,5 +1,6 @@
 #include "engine/PngCodec.h"
 
+#include "engine/RenderTarget.h"
 #include "tests/support/ImageCompare.h"
 
 #include <fstream>
@@ -74,6 +75,29 @@ TEST(PngCodec, RoundTripKeepsEveryPixelExactlyWithBothSettings) {
         ASSERT_TRUE(decoded);
         EXPECT_EQ(mivo::test::CompareImages(*decoded, original).maxChannel, 0);
     }
+}
+
+// Pictures of several sizes one after another on one thread, largest first, so that a buffer
+// kept from an earlier picture and not fully overwritten would show in a later one.
+TEST(PngCodec, PremultipliedPixelsEncodeAsTheStraightPictureAtEverySizeAndSetting) {
+    for (PngOptions options : {PngOptions::Fast(), PngOptions::Small()}) {
+        for (const auto& [w, h] : {std::pair{64, 48}, std::pair{37, 23}, std::pair{1, 1}}) {
+            SCOPED_TRACE(testing::Message() << w << "x" << h << " level " << options.compressionLevel);
+            const Texture straight = Noise(w, h);
+            std::vector<std::uint32_t> words;
+            Texture expected(w, h);
+            for (int y = 0; y < h; ++y)
+                for (int x = 0; x < w; ++x) {
+                    words.push_back(eng::PremultipliedWord(straight.GetPixel(x, y)));
+                    expected.SetPixel(x, y, eng::StraightColor(words.back()));
+                }
+            auto decoded = PngCodec::Decode(PngCodec::EncodePremultiplied(words, w, h, options));
+            ASSERT_TRUE(decoded);
+            EXPECT_EQ(mivo::test::CompareImages(*decoded, expected).maxChannel, 0);
+        }
+    }
+    EXPECT_TRUE(PngCodec::EncodePremultiplied(std::vector<std::uint32_t>(5), 2, 2).empty())
+        << "a mis-sized span";
 }
 
 TEST(PngCodec, TheSmallSettingGivesSmallerFilesForSmoothImages) {

@@ -6,6 +6,7 @@
 
 #include "engine/PngCodec.h"
 #include "engine/RenderTarget.h"
+#include "face/FaceRandomiser.h"
 #include "face/PartArt.h"
 #include "face/SaveInfo.h"
 #include "tests/face/CarouselFaces.h"
@@ -15,6 +16,7 @@
 
 #include <gtest/gtest.h>
 #include <limits>
+#include <map>
 #include <string>
 #include <thread>
 #include <vector>
@@ -137,6 +139,34 @@ TEST(FaceRenderer, ManyThreadsDrawTheSamePicturesAndRasteriseEachPartOnce) {
         for (std::size_t i = 0; i < faces.size(); ++i)
             EXPECT_EQ(test::CompareImages(drawn[static_cast<std::size_t>(t)][i], expected[i]).differingPixels,
                       0);
+}
+
+// Each raster is drawn from a parsed picture that earlier rasters may have restyled: the order
+// in which colours come must not show. With no raster budget every part is drawn anew.
+TEST(FaceRenderer, APictureLooksTheSameWhateverColoursItsPartsWereDrawnInBefore) {
+    SaveInfo coloured = Randomise(5, 1, PartAccess::Every());
+    coloured.Colors_ = Randomise(6, 1, PartAccess::Every()).Colors_;
+    SaveInfo recoloured = coloured;
+    recoloured.Colors_ = Randomise(7, 1, PartAccess::Every()).Colors_;
+    SaveInfo plain = coloured;
+    plain.Colors_ = {};
+    const FaceRenderOptions options{128, FaceBackground::Shown, FaceWatermark::Hidden};
+    // Each renderer draws the same three faces in its own order.
+    const std::vector<std::vector<const SaveInfo*>> orders{
+        {&coloured, &plain, &recoloured}, {&plain, &recoloured, &coloured}, {&recoloured, &coloured, &plain}};
+    std::vector<std::map<const SaveInfo*, eng::Texture>> drawn(orders.size());
+    for (std::size_t i = 0; i < orders.size(); ++i) {
+        const FaceRenderer renderer;
+        renderer.SetCacheBudget(0);
+        for (const SaveInfo* face : orders[i])
+            drawn[i][face] = renderer.RenderTexture(*face, options);
+    }
+    EXPECT_GT(test::CompareImages(drawn[0][&coloured], drawn[0][&recoloured]).differingPixels, 0)
+        << "the colours show";
+    for (const SaveInfo* face : orders[0])
+        for (std::size_t i = 1; i < orders.size(); ++i)
+            EXPECT_EQ(test::CompareImages(drawn[i][face], drawn[0][face]).differingPixels, 0)
+                << "order " << i;
 }
 
 TEST(FaceRenderer, RefusesSizesOutOfRangeAndLeavesOutWhatNoPartIs) {
