@@ -61,8 +61,10 @@ std::optional<std::string> Refusal(const spng_ihdr& ihdr, std::size_t fileSize, 
     return std::nullopt;
 }
 
-std::vector<std::uint8_t> Unfiltered(int width, int height, int level, const PngWriter::RowFill& fill) {
-    std::vector<std::uint8_t> png = PngWriter::Write(width, height, level, fill);
+std::vector<std::uint8_t> Unfiltered(int width, int height, const PngOptions& options,
+                                     const PngWriter::RowFill& fill) {
+    std::vector<std::uint8_t> png =
+        PngWriter::Write(width, height, options.compressionLevel, fill, options.buffers);
     if (png.empty())
         LogError("PNG: encoding failed");
     return png;
@@ -78,10 +80,9 @@ std::vector<std::uint8_t> PngCodec::Encode(const Texture& texture, PngOptions op
     if (options.filter == PngFilter::None) {
         const auto pixels = texture.GetPixels32();
         const auto width = static_cast<std::size_t>(texture.Width());
-        return Unfiltered(
-            texture.Width(), texture.Height(), options.compressionLevel, [&](int y, std::uint8_t* out) {
-                std::memcpy(out, pixels.data() + width * static_cast<std::size_t>(y), width * 4);
-            });
+        return Unfiltered(texture.Width(), texture.Height(), options, [&](int y, std::uint8_t* out) {
+            std::memcpy(out, pixels.data() + width * static_cast<std::size_t>(y), width * 4);
+        });
     }
     CtxPtr ctx(spng_ctx_new(SPNG_CTX_ENCODER));
     if (!ctx) {
@@ -144,7 +145,7 @@ std::vector<std::uint8_t> PngCodec::EncodePremultiplied(std::span<const std::uin
         }
     };
     if (options.filter == PngFilter::None)
-        return Unfiltered(width, height, options.compressionLevel, row);
+        return Unfiltered(width, height, options, row);
     Texture texture(width, height);
     for (int y = 0; y < height; ++y)
         row(y, texture.MutablePixels().data() + w * static_cast<std::size_t>(y));

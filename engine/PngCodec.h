@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/Texture.h"
+#include "engine/ThreadScratch.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -24,6 +25,9 @@ enum class PngFilter : std::uint8_t {
 struct PngOptions {
     int compressionLevel = 1; ///< zlib level 0..9
     PngFilter filter = PngFilter::None;
+    /// Whether this thread keeps the encoder's buffers for its next picture (unfiltered only):
+    /// worth it for a thread that encodes picture after picture, not for a capture now and then.
+    ScratchUse buffers = ScratchUse::Released;
 
     /// The fast settings (the default).
     static PngOptions Fast() { return {}; }

@@ -1,7 +1,5 @@
 #include "engine/PngWriter.h"
 
-#include "engine/ThreadScratch.h"
-
 #include <algorithm>
 #include <array>
 #include <cstring>
@@ -65,7 +63,8 @@ struct Packed;
 
 } // namespace
 
-std::vector<std::uint8_t> PngWriter::Write(int width, int height, int level, const RowFill& fill) {
+std::vector<std::uint8_t> PngWriter::Write(int width, int height, int level, const RowFill& fill,
+                                           ScratchUse buffers) {
     if (width <= 0 || height <= 0)
         return {};
     libdeflate_compressor* compressor = CompressorFor(std::clamp(level, 0, MaxLevel));
@@ -73,7 +72,7 @@ std::vector<std::uint8_t> PngWriter::Write(int width, int height, int level, con
         return {};
     // Each row is its filter byte (0, none) and its pixels, as the image data wants it.
     const std::size_t rowBytes = 1 + std::size_t{4} * static_cast<std::size_t>(width);
-    const ThreadScratch<RawRows, std::uint8_t>::Use raw(rowBytes * static_cast<std::size_t>(height));
+    const ThreadScratch<RawRows, std::uint8_t>::Use raw(rowBytes * static_cast<std::size_t>(height), buffers);
     for (int y = 0; y < height; ++y) {
         std::uint8_t* row = raw->data() + rowBytes * static_cast<std::size_t>(y);
         row[0] = 0;
@@ -81,7 +80,7 @@ std::vector<std::uint8_t> PngWriter::Write(int width, int height, int level, con
     }
     const std::size_t bound = libdeflate_zlib_compress_bound(compressor, raw->size());
     const std::size_t headerEnd = Signature.size() + HeaderDataSize + ChunkFrame;
-    const ThreadScratch<Packed, std::uint8_t>::Use packed(headerEnd + bound + 2 * ChunkFrame);
+    const ThreadScratch<Packed, std::uint8_t>::Use packed(headerEnd + bound + 2 * ChunkFrame, buffers);
     std::uint8_t* out = packed->data();
     std::memcpy(out, Signature.data(), Signature.size());
     PutHeader(out + Signature.size(), width, height);

@@ -244,12 +244,13 @@ std::vector<std::uint8_t> FaceRenderer::RenderPng(const SaveInfo& face, const Fa
                                                   eng::PngOptions png) const {
     if (options.size < 1 || options.size > MaxSize)
         return {};
-    // The canvas is this thread's from one picture to the next: a fresh one would be page
-    // faults and zeroing for every face.
+    // The canvas and the encoder's buffers are this thread's from one picture to the next: fresh
+    // ones would be page faults and zeroing for every face.
     const auto side = static_cast<std::size_t>(options.size);
     const eng::ThreadScratch<PngCanvas, std::uint32_t>::Use canvas(side * side);
     std::fill(canvas->begin(), canvas->end(), 0u);
     Draw(face, options, canvas->data());
+    png.buffers = eng::ScratchUse::Kept;
     return eng::PngCodec::EncodePremultiplied(*canvas, options.size, options.size, png);
 }
 
