@@ -85,7 +85,9 @@ void DefineServe(CLI::App& app, ServeOptions& o, OptionValues& v) {
     serve->add_option("--port", o.port, "the port to listen on, 0 for any free one (default 8080)")
         ->check(CLI::Range(0, 65535))
         ->option_text("PORT");
-    serve->add_option("--threads", o.threads, "drawing threads (default: one per core)")
+    serve
+        ->add_option("--threads", o.threads,
+                     "drawing threads (default: one per core less the connection threads)")
         ->check(CLI::Range(1, 1024))
         ->option_text("N");
     serve

@@ -176,21 +176,21 @@ std::unique_ptr<FaceServer> FaceServer::Start(const ServeOptions& options, std::
     PrepareFaceDrawing();
     FaceRenderer::Shared().SetCacheBudget(RasterBudget);
     const int cores = static_cast<int>(std::max(std::thread::hardware_concurrency(), 1u));
-    const int threads = options.threads > 0 ? options.threads : cores;
-    std::unique_ptr<FaceServer> server(new FaceServer(options, threads));
     // Reading and writing connections costs little beside drawing: a few threads carry it (a
-    // pool of one is refused by the library).
-    const unsigned connectionThreads = static_cast<unsigned>(std::clamp(threads / 4, 2, 4));
+    // pool of one is refused by the library), and the drawing threads take the other cores.
+    const int connectionThreads = std::clamp(cores / 4, 2, 4);
+    const int threads = options.threads > 0 ? options.threads : std::max(cores - connectionThreads, 1);
+    std::unique_ptr<FaceServer> server(new FaceServer(options, threads));
     unsigned flags = MHD_USE_EPOLL_INTERNAL_THREAD | MHD_ALLOW_SUSPEND_RESUME | MHD_USE_ERROR_LOG;
     if (ipv6)
         flags |= MHD_USE_IPv6;
     MHD_Daemon* daemon = MHD_start_daemon(
         flags, static_cast<std::uint16_t>(options.port), nullptr, nullptr, &FaceServerCallbacks::OnRequest,
         server.get(), MHD_OPTION_SOCK_ADDR, reinterpret_cast<sockaddr*>(&address),
-        MHD_OPTION_THREAD_POOL_SIZE, connectionThreads, MHD_OPTION_CONNECTION_LIMIT, ConnectionLimit,
-        MHD_OPTION_CONNECTION_TIMEOUT, IdleSeconds, MHD_OPTION_CONNECTION_MEMORY_LIMIT, HeaderRoom,
-        MHD_OPTION_URI_LOG_CALLBACK, &FaceServerCallbacks::OnUri, server.get(), MHD_OPTION_NOTIFY_COMPLETED,
-        &FaceServerCallbacks::OnCompleted, server.get(), MHD_OPTION_END);
+        MHD_OPTION_THREAD_POOL_SIZE, static_cast<unsigned>(connectionThreads), MHD_OPTION_CONNECTION_LIMIT,
+        ConnectionLimit, MHD_OPTION_CONNECTION_TIMEOUT, IdleSeconds, MHD_OPTION_CONNECTION_MEMORY_LIMIT,
+        HeaderRoom, MHD_OPTION_URI_LOG_CALLBACK, &FaceServerCallbacks::OnUri, server.get(),
+        MHD_OPTION_NOTIFY_COMPLETED, &FaceServerCallbacks::OnCompleted, server.get(), MHD_OPTION_END);
     if (daemon == nullptr) {
         error =
             fmt::format("cannot listen on {} port {} (is the port in use?)", options.address, options.port);

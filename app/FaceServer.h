@@ -19,7 +19,7 @@ struct ServeOptions {
     std::string address = "127.0.0.1";
     /// The port; 0 for one the system picks (the start-up line names it).
     int port = 8080;
-    /// Drawing threads; 0 for one per core.
+    /// Drawing threads; 0 for one per core less the connection threads.
     int threads = 0;
     /// Pictures waiting for a drawing thread at most; a request beyond them is answered 503.
     std::size_t queue = 256;

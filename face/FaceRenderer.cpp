@@ -227,7 +227,8 @@ void FaceRenderer::Draw(const SaveInfo& face, const FaceRenderOptions& options, 
         const tk::SurfacePtr source(cairo_image_surface_create_for_data(
             reinterpret_cast<unsigned char*>(const_cast<std::uint32_t*>(raster->pixels.data())),
             CAIRO_FORMAT_ARGB32, raster->width, raster->height, raster->width * 4));
-        cairo_set_source_surface(cr.get(), source.get(), static_cast<double>(x0), static_cast<double>(y0));
+        cairo_set_source_surface(cr.get(), source.get(), static_cast<double>(x0 + raster->x),
+                                 static_cast<double>(y0 + raster->y));
         cairo_paint(cr.get());
     }
     cairo_surface_flush(surface.get());

@@ -36,6 +36,50 @@ private:
     tk::GObjectPtr<RsvgHandle> document_;
 };
 
+// The bounds of the pixels that are not fully transparent; one corner pixel when none is.
+eng::IntRect DrawnBounds(const PartRasterCache::Raster& raster) {
+    int left = raster.width, top = raster.height, right = 0, bottom = 0;
+    for (int y = 0; y < raster.height; ++y) {
+        const std::uint32_t* row = raster.pixels.data() + static_cast<std::size_t>(y) * raster.width;
+        const std::uint32_t* first =
+            std::find_if(row, row + raster.width, [](std::uint32_t p) { return p != 0; });
+        if (first == row + raster.width)
+            continue;
+        const std::uint32_t* last =
+            std::find_if(std::make_reverse_iterator(row + raster.width), std::make_reverse_iterator(row),
+                         [](std::uint32_t p) { return p != 0; })
+                .base();
+        left = std::min(left, static_cast<int>(first - row));
+        right = std::max(right, static_cast<int>(last - row));
+        top = std::min(top, y);
+        bottom = y + 1;
+    }
+    if (right <= left)
+        return {0, 0, 1, 1};
+    return {left, top, right - left, bottom - top};
+}
+
+// The raster cut down to its drawn pixels: painting transparent pixels over a picture leaves
+// it as it was, so the cut raster paints the same picture in less memory and time.
+std::shared_ptr<const PartRasterCache::Raster> Cropped(const PartRasterCache::Raster& whole) {
+    const eng::IntRect bounds = DrawnBounds(whole);
+    auto raster = std::make_shared<PartRasterCache::Raster>();
+    raster->x = whole.x + bounds.x;
+    raster->y = whole.y + bounds.y;
+    raster->width = bounds.width;
+    raster->height = bounds.height;
+    raster->pixels.resize(static_cast<std::size_t>(bounds.width) * static_cast<std::size_t>(bounds.height));
+    for (int y = 0; y < bounds.height; ++y) {
+        const auto from =
+            whole.pixels.begin() +
+            static_cast<std::ptrdiff_t>(static_cast<std::size_t>(bounds.y + y) * whole.width + bounds.x);
+        std::copy(from, from + bounds.width,
+                  raster->pixels.begin() +
+                      static_cast<std::ptrdiff_t>(static_cast<std::size_t>(y) * bounds.width));
+    }
+    return raster;
+}
+
 // Draws the picture as the editor's renderer does: the document restyled, stretched over the
 // whole raster. The document is this thread's alone while it draws; it has no base location,
 // so it can reach no file.
@@ -54,13 +98,12 @@ std::shared_ptr<const PartRasterCache::Raster> Rasterize(PartRasterCache::Docume
                                    &raw);
         error.reset(raw);
     }
-    auto raster = std::make_shared<PartRasterCache::Raster>();
-    raster->width = window.width;
-    raster->height = window.height;
-    raster->pixels.assign(static_cast<std::size_t>(window.width) * static_cast<std::size_t>(window.height),
-                          0);
+    PartRasterCache::Raster whole;
+    whole.width = window.width;
+    whole.height = window.height;
+    whole.pixels.assign(static_cast<std::size_t>(window.width) * static_cast<std::size_t>(window.height), 0);
     const tk::SurfacePtr surface(cairo_image_surface_create_for_data(
-        reinterpret_cast<unsigned char*>(raster->pixels.data()), CAIRO_FORMAT_ARGB32, window.width,
+        reinterpret_cast<unsigned char*>(whole.pixels.data()), CAIRO_FORMAT_ARGB32, window.width,
         window.height, window.width * 4));
     if (cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS)
         return nullptr;
@@ -74,7 +117,7 @@ std::shared_ptr<const PartRasterCache::Raster> Rasterize(PartRasterCache::Docume
     const bool rendered = rsvg_handle_render_document(handle.get(), cr.get(), &viewport, &raw);
     error.reset(raw);
     cairo_surface_flush(surface.get());
-    return rendered ? raster : nullptr;
+    return rendered ? Cropped(whole) : nullptr;
 }
 
 } // namespace

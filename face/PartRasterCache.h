@@ -28,8 +28,11 @@ class PartArt;
 class PartRasterCache {
 public:
     /// Premultiplied ARGB words in native byte order, row by row from the top, as cairo's
-    /// ARGB32 images hold them.
+    /// ARGB32 images hold them. Only the drawn pixels' bounds are kept: the raster sits at
+    /// (x, y) within the window asked for, which is transparent around it.
     struct Raster {
+        int x = 0;
+        int y = 0;
         int width = 0;
         int height = 0;
         std::vector<std::uint32_t> pixels;
